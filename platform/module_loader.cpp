@@ -1,0 +1,61 @@
+// Loads a shared module with dlopen, from the program's own directory first.
+#include "module_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <utility>
+
+namespace platform {
+
+Module::Module(Module &&other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
+
+Module &Module::operator=(Module &&other) noexcept {
+    if (this != &other) {
+        unload();
+        handle_ = std::exchange(other.handle_, nullptr);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+Module::~Module() { unload(); }
+
+bool Module::load(const std::string &file_name) {
+    unload();
+    if (file_name.find('/') == std::string::npos) {
+        std::string beside = executable_directory() + "/" + file_name;
+        if (access(beside.c_str(), R_OK) == 0)
+            handle_ = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle_) {
+            path_ = beside;
+            return true;
+        }
+    }
+    handle_ = dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_) path_ = file_name;
+    return handle_ != nullptr;
+}
+
+void *Module::symbol(const char *name) const {
+    return handle_ ? dlsym(handle_, name) : nullptr;
+}
+
+void Module::unload() {
+    if (handle_) dlclose(handle_);
+    handle_ = nullptr;
+    path_.clear();
+}
+
+std::string executable_directory() {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, static_cast<size_t>(n));
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// Loads a shared module (libmarlin.so, libkestrel.so) and binds one export by name.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+/// A loaded module; unloaded when the object goes away.
+class Module {
+public:
+    Module() = default;
+    Module(const Module &) = delete;
+    Module &operator=(const Module &) = delete;
+    Module(Module &&other) noexcept;
+    Module &operator=(Module &&other) noexcept;
+    ~Module();
+
+    /// Looks beside the running program first, then along the usual search path.
+    bool load(const std::string &file_name);
+    /// The export's address, or nullptr when it is missing.
+    void *symbol(const char *name) const;
+    bool loaded() const { return handle_ != nullptr; }
+    /// The path that was actually loaded.
+    const std::string &path() const { return path_; }
+    void unload();
+
+private:
+    void *handle_ = nullptr;
+    std::string path_;
+};
+
+/// The directory of the running program, without a trailing separator.
+std::string executable_directory();
+
+} // namespace platform
