@@ -34,10 +34,13 @@ using Operands = std::span<const std::string_view>;
 bool is_instruction(Keyword keyword);
 
 /// The largest operand count the instruction accepts; a line with more operands
-/// gets warning 4 from the caller.
+/// gets warning 4 from the caller. 0 for keywords that are no instruction
+/// (directives have their own counts).
 int max_operands(Keyword keyword);
 
 /// Pass 1: the instruction's size in bytes, judged from the operand shapes alone.
+/// It equals the pass-2 byte count for every line except one whose indexed
+/// operand has the (IX+d) shape but fails in pass 2 (displacement out of range).
 int instruction_size(Keyword keyword, Operands operands);
 
 /// Pass 2: fills `code` with up to four bytes and returns the byte count; records
