@@ -1,0 +1,82 @@
+// The monitor's run loop (G) against the bare processor model on the same program.
+#include "monitor.h"
+#include "stream_host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A counting loop of about 10.5 million instructions that ends with RST 08h.
+const uint8_t program[] = {
+    0x16, 0x20,       // 0100 LD D,20h
+    0x06, 0x00,       // 0102 LD B,0
+    0x3E, 0x55,       // 0104 LD A,55h
+    0x87,             // 0106 ADD A,A
+    0x23,             // 0107 INC HL
+    0x0D,             // 0108 DEC C
+    0x20, 0xF9,       // 0109 JR NZ,0104h
+    0x10, 0xF7,       // 010B DJNZ 0104h
+    0x15,             // 010D DEC D
+    0x20, 0xF2,       // 010E JR NZ,0102h
+    0xCF,             // 0110 RST 08h
+};
+
+std::vector<uint8_t> image() {
+    std::vector<uint8_t> memory(0x10000, 0);
+    std::memcpy(memory.data() + 0x100, program, sizeof program);
+    return memory;
+}
+
+struct BareHost {
+    uint8_t port_in(uint8_t) { return 0xFF; }
+    void port_out(uint8_t, uint8_t) {}
+    void halt_wait() {}
+    void illegal_instruction(uint16_t, uint8_t) {}
+};
+
+int64_t bare_run(std::vector<uint8_t> &memory) {
+    BareHost host;
+    z80::Cpu<z80::Build::terminal, BareHost> cpu(memory.data(), host);
+    cpu.reset();
+    cpu.state.pc = 0x100;
+    int64_t count = 0;
+    while (cpu.state.pc != 0x0008) {
+        cpu.step();
+        ++count;
+    }
+    return count;
+}
+
+void BM_BareModel(benchmark::State &state) {
+    auto memory = image();
+    int64_t instructions = 0;
+    for (auto _ : state)
+        instructions += bare_run(memory);
+    state.counters["instructions/s"] =
+        benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareModel)->Unit(benchmark::kMillisecond);
+
+void BM_MonitorGo(benchmark::State &state) {
+    auto memory = image();
+    const int64_t per_run = bare_run(memory);
+    int64_t instructions = 0;
+    for (auto _ : state) {
+        const char *keys = "G100\r";
+        kestrel::StreamHost host([&keys] { return *keys ? static_cast<unsigned char>(*keys++) : -1; },
+                                 [](int) {});
+        kestrel::Monitor monitor(host, memory.data(), nullptr);
+        monitor.run();
+        instructions += per_run;
+    }
+    state.counters["instructions/s"] =
+        benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MonitorGo)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
