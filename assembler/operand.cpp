@@ -35,13 +35,14 @@ int8_t register_code(std::string_view text) {
 }
 
 int8_t condition_code(std::string_view text) {
+    if (text.empty() || text.size() > 2) return -1;
     for (size_t i = 0; i < conditions.size(); ++i)
         if (conditions[i] == text) return static_cast<int8_t>(i);
     return -1;
 }
 
 Named named_operand(std::string_view text) {
-    if (text.size() > 4) return Named::None;
+    if (text.empty() || text.size() > 4) return Named::None;
     for (const auto &[name, named] : named_operands)
         if (name == text) return named;
     return Named::None;

@@ -32,7 +32,9 @@ struct Operand {
     /// The 3-bit register field of the opcode: r, or 6 for (HL) and (IX+d).
     int field() const { return reg >= 0 ? reg : 6; }
     /// The expression inside an indirect field.
-    std::string_view inner() const { return text.substr(1, text.size() - 2); }
+    std::string_view inner() const {
+        return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string_view{};
+    }
 };
 
 /// Classifies one field; `present` says whether the line has this operand at all.

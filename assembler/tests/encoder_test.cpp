@@ -238,6 +238,8 @@ const Case cases[] = {
 
     // JR, DJNZ (the line is at 1000H).
     {"JR $", "18 FE"}, {"JR NEAR", "18 7F"}, {"JR BACK", "18 80"},
+    {"JR $+129", "18 7F"}, {"JR $+130", "00 00", "E4"}, {"JR $-126", "18 80"},
+    {"JR $-127", "00 00", "E4"},
     {"JR TOOFAR", "00 00", "E4"}, {"JR TOOBACK", "00 00", "E4"},
     {"JR UNDEF", "00 00", "E1"}, {"JR $,X", "18 FE", "W2"},
     {"JR NZ,NEAR", "20 7F"}, {"JR Z,$", "28 FE"}, {"JR NC,BACK", "30 80"},
