@@ -9,6 +9,8 @@
 namespace marlin {
 namespace {
 
+using namespace encoding;
+
 struct LineOperands {
     Operand first;
     Operand second;
@@ -131,6 +133,8 @@ int item_size(const Item &item) {
 }
 
 } // namespace
+
+using encoding::instruction_forms;
 
 bool is_instruction(Keyword keyword) { return instruction_forms(keyword).instruction; }
 

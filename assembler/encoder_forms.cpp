@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace marlin {
+namespace marlin::encoding {
 namespace {
 
 using enum Shape;
@@ -403,4 +403,4 @@ int select_form(std::span<const Form> forms, const Operand &first, const Operand
     return -1;
 }
 
-} // namespace marlin
+} // namespace marlin::encoding

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace marlin {
+namespace marlin::encoding {
 
 /// What a form asks of one operand.
 enum class Shape : uint8_t {
@@ -124,4 +124,4 @@ bool shape_matches(Shape shape, const Operand &operand, const Operand &first);
 /// Index of the first row of `forms` that the two operands match, -1 if none.
 int select_form(std::span<const Form> forms, const Operand &first, const Operand &second);
 
-} // namespace marlin
+} // namespace marlin::encoding

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-namespace marlin {
+namespace marlin::encoding {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Named>, 18> named_operands = {{
@@ -92,4 +92,4 @@ DisplacementText displacement_text(const Operand &operand) {
     return {after_sign, text[3] == '-', false};
 }
 
-} // namespace marlin
+} // namespace marlin::encoding

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace marlin {
+namespace marlin::encoding {
 
 /// Which pass looks at the operand. Pass 1 sizes lines from shapes alone, so it
 /// takes any "(IX"/"(IY" field with "+", "-" or ")" in fourth place for an indexed
@@ -49,4 +49,4 @@ struct DisplacementText {
 };
 DisplacementText displacement_text(const Operand &operand);
 
-} // namespace marlin
+} // namespace marlin::encoding

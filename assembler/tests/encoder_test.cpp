@@ -347,17 +347,17 @@ TEST(EncoderForms, CasesCoverEveryRow) {
     for (const Case &c : cases) {
         const Line line(c.source);
         const auto ops = line.operands();
-        const auto first = marlin::classify_operand(ops.size() > 0 ? ops[0] : "", ops.size() > 0,
-                                                    marlin::Pass::Encode);
-        const auto second = marlin::classify_operand(ops.size() > 1 ? ops[1] : "",
-                                                     ops.size() > 1, marlin::Pass::Encode);
-        const auto &entry = marlin::instruction_forms(line.keyword);
+        const auto first = marlin::encoding::classify_operand(ops.size() > 0 ? ops[0] : "", ops.size() > 0,
+                                                    marlin::encoding::Pass::Encode);
+        const auto second = marlin::encoding::classify_operand(ops.size() > 1 ? ops[1] : "",
+                                                     ops.size() > 1, marlin::encoding::Pass::Encode);
+        const auto &entry = marlin::encoding::instruction_forms(line.keyword);
         keywords.insert(static_cast<int>(line.keyword));
-        taken.insert({static_cast<int>(line.keyword), marlin::select_form(entry.forms, first, second)});
+        taken.insert({static_cast<int>(line.keyword), marlin::encoding::select_form(entry.forms, first, second)});
     }
     for (int k = 0; k < marlin::keyword_count; ++k) {
         const auto keyword = static_cast<Keyword>(k);
-        const auto &entry = marlin::instruction_forms(keyword);
+        const auto &entry = marlin::encoding::instruction_forms(keyword);
         if (!entry.instruction) continue;
         EXPECT_TRUE(keywords.count(k)) << marlin::keyword_name(keyword);
         for (size_t row = 0; row < entry.forms.size(); ++row)
@@ -418,9 +418,9 @@ TEST(Operand, IndexedShapeDependsOnThePass) {
         {"(IX", false, false},
     };
     for (const Shape &s : shapes) {
-        EXPECT_EQ(marlin::classify_operand(s.text, true, marlin::Pass::Size).indexed, s.size_pass)
+        EXPECT_EQ(marlin::encoding::classify_operand(s.text, true, marlin::encoding::Pass::Size).indexed, s.size_pass)
             << s.text;
-        EXPECT_EQ(marlin::classify_operand(s.text, true, marlin::Pass::Encode).indexed,
+        EXPECT_EQ(marlin::encoding::classify_operand(s.text, true, marlin::encoding::Pass::Encode).indexed,
                   s.encode_pass)
             << s.text;
     }
