@@ -82,30 +82,50 @@ bool Monitor::load(const std::string &typed_name) {
 
 void Monitor::run_loop() {
     z80::Z80State &s = cpu_.state;
+    // Locals, not members: the instruction handlers are opaque calls, and members
+    // would be reloaded after each of them.
+    const uint16_t bp1 = breakpoint1_, bp2 = breakpoint2_;
+    const bool tracing = trace_mode_;
+    uint32_t counter = iteration_;
+    // PC is carried in a register from one step to the next: reloading it from the
+    // state right after the step stored it costs a store-to-load round trip.
+    uint16_t pc = s.pc;
     for (;;) {
-        if ((iteration_++ & 15) == 0)
-            console_.poll();
-        const uint16_t pc = s.pc;
-        if (pc == 0x0000)
-            return;
-        if (pc == 0x0008) {
-            s.pc = static_cast<uint16_t>(memory_[s.sp] | memory_[uint16_t(s.sp + 1)] << 8);
-            s.sp = static_cast<uint16_t>(s.sp + 2);
-            console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
-            return;
+        if ((counter & 15) == 0) {
+            iteration_ = counter + 1;
+            console_.poll(); // acts by throwing; never changes PC
         }
-        if (pc == breakpoint1_ || pc == breakpoint2_) {
-            console_.print("\r\nBreakpoint at %04X\r\n", pc);
-            return;
-        }
-        cpu_.step();
-        if (trace_mode_) {
-            if (step_count_ != 0)
-                console_.print(" PC=%04X\r\n", s.pc);
-            if (--step_count_ == 0)
+        ++counter;
+        // One test keeps the common case short: 0000, 0008 and the breakpoints.
+        if (pc <= 0x0008 || pc == bp1 || pc == bp2) [[unlikely]] {
+            if (pc == 0x0000)
+                break;
+            if (pc == 0x0008) {
+                s.pc = static_cast<uint16_t>(memory_[s.sp] | memory_[uint16_t(s.sp + 1)] << 8);
+                s.sp = static_cast<uint16_t>(s.sp + 2);
+                iteration_ = counter;
+                console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
                 return;
+            }
+            if (pc == bp1 || pc == bp2) {
+                iteration_ = counter;
+                console_.print("\r\nBreakpoint at %04X\r\n", pc);
+                return;
+            }
+        }
+        s.pc = pc; // lets the compiler hand the register to the step as well
+        cpu_.step();
+        pc = s.pc;
+        if (tracing) [[unlikely]] {
+            if (step_count_ != 0) {
+                iteration_ = counter;
+                console_.print(" PC=%04X\r\n", pc);
+            }
+            if (--step_count_ == 0)
+                break;
         }
     }
+    iteration_ = counter;
 }
 
 uint8_t Monitor::port_in(uint8_t port) {
