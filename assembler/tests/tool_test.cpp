@@ -1,0 +1,116 @@
+// The marlin command-line tool: output lines, exit status, -o, and bad input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string output; // standard output and standard error together
+};
+
+class MarlinTool : public testing::Test {
+protected:
+    void SetUp() override {
+        work_ = fs::temp_directory_path() / ("marlin_tool_" + std::to_string(getpid()));
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(work_ / "locked", fs::perms::owner_all, ec);
+        fs::remove_all(work_);
+    }
+    ToolRun run(const std::string &arguments) {
+        std::string command = "cd '" + work_.string() + "' && '" MARLIN_TOOL_PATH "' " +
+                              arguments + " 2>&1";
+        ToolRun r;
+        FILE *pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+        int status = pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+    void write(const std::string &name, const std::string &text) {
+        std::ofstream(work_ / name, std::ios::binary) << text;
+    }
+    fs::path work_;
+};
+
+TEST_F(MarlinTool, CleanSourceExitsZeroAndWritesBothFiles) {
+    write("ok.asm", "\tLD\tA,1\n\tEND\n");
+    ToolRun r = run("ok.asm");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "ok.asm: 0 errors, 0 warnings\n");
+    EXPECT_TRUE(fs::exists(work_ / "ok.lst"));
+    EXPECT_TRUE(fs::exists(work_ / "ok.hex"));
+}
+
+TEST_F(MarlinTool, DiagnosticsUseTheFileAsGivenAndThePass2LineNumber) {
+    fs::create_directories(work_ / "src");
+    fs::create_directories(work_ / "out");
+    write("src/Bad.asm", "\tNOP\n1X:\tld\n\tAND\tA,B\n");
+    ToolRun r = run("-v -o out src/Bad.asm");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "Assembling src/bad.asm\n"
+                        "src/Bad.asm:2: error: Opcode illegal.\n"
+                        "src/Bad.asm:2: warning: Label illegal, ignored.\n"
+                        "src/Bad.asm:3: warning: Too many operands.\n"
+                        "src/Bad.asm: 1 error, 2 warnings\n");
+    EXPECT_TRUE(fs::exists(work_ / "out/bad.lst"));
+    EXPECT_FALSE(fs::exists(work_ / "out/bad.hex"));
+}
+
+TEST_F(MarlinTool, FilesThatCannotBeOpenedExitTwo) {
+    EXPECT_EQ(run("nothere.asm").status, 2);
+    EXPECT_EQ(run("nothere.asm").output, "Cannot open NOTHERE.ASM\n");
+    fs::create_directories(work_ / "adir");
+    EXPECT_EQ(run("adir").status, 2);
+    write("x.asm", "\tNOP\n");
+    EXPECT_EQ(run("-o missing/dir x.asm").output, "Cannot open X.LST\n");
+    if (geteuid() != 0) { // root writes anywhere
+        fs::create_directories(work_ / "locked");
+        fs::permissions(work_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(run("-o locked x.asm").status, 2);
+    }
+}
+
+TEST_F(MarlinTool, HelpVersionAndUsage) {
+    EXPECT_EQ(run("--help").status, 0);
+    EXPECT_NE(run("--version").output.find("Version 2.1"), std::string::npos);
+    EXPECT_EQ(run("").status, 2);
+}
+
+// Binary junk, NUL bytes, bytes 80 to FF and a line of 10,000 characters are
+// assembled into diagnostics, never a crash or a hang.
+TEST_F(MarlinTool, BadInputGivesDiagnosticsNotCrashes) {
+    std::string junk;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        junk += char(seed >> 24);
+    }
+    write("junk.asm", junk);
+    ToolRun r = run("junk.asm");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("junk.asm: "), std::string::npos);
+
+    write("nul.asm", std::string("\tLD\tA,1\0garbage\n\tNOP\x80\xff\n", 23) + "\t" +
+                         std::string(10000, 'A') + "\n\tEND\n");
+    r = run("nul.asm");
+    EXPECT_EQ(r.status, 1); // the long line is an illegal opcode
+    EXPECT_EQ(r.output, "nul.asm:3: error: Opcode illegal.\nnul.asm: 1 error, 0 warnings\n");
+}
+
+} // namespace
