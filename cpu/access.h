@@ -35,17 +35,21 @@ template <class C> inline void write16(C &c, uint16_t address, int value) {
     }
 }
 
-/// Next instruction byte at PC.
-template <class C> inline uint8_t fetch8(C &c) { return c.memory[c.state.pc++]; }
+// Handlers receive PC in a register (the address after their opcode byte), fetch their
+// operands through it and store it back once: PC then never makes a round trip through
+// memory in the middle of an instruction.
 
-template <class C> inline uint16_t fetch16(C &c) {
-    uint16_t value = read16(c, c.state.pc);
-    c.state.pc = static_cast<uint16_t>(c.state.pc + 2);
+/// Next instruction byte at pc.
+template <class C> inline uint8_t fetch8(C &c, uint16_t &pc) { return c.memory[pc++]; }
+
+template <class C> inline uint16_t fetch16(C &c, uint16_t &pc) {
+    uint16_t value = read16(c, pc);
+    pc = static_cast<uint16_t>(pc + 2);
     return value;
 }
 
-/// Signed displacement byte at PC.
-template <class C> inline int fetch_disp(C &c) { return static_cast<int8_t>(fetch8(c)); }
+/// Signed displacement byte at pc.
+template <class C> inline int fetch_disp(C &c, uint16_t &pc) { return static_cast<int8_t>(fetch8(c, pc)); }
 
 template <class C> inline void push16(C &c, int value) {
     c.state.sp = static_cast<uint16_t>(c.state.sp - 2);

@@ -24,7 +24,7 @@ template <class C> inline void record_block(C &c, uint16_t first_low, uint32_t s
 }
 
 /// LDI, LDD, LDIR, LDDR. The repeating forms run every step here, BC = 0 meaning 65,536.
-template <class C, bool Dec, bool Repeat> void ld_block(C &c) {
+template <class C, bool Dec, bool Repeat> uint16_t ld_block(C &c, uint16_t pc) {
     Z80State &s = c.state;
     constexpr int delta = Dec ? -1 : 1;
     uint16_t hl = s.hl(), de = s.de(), bc = s.bc();
@@ -44,10 +44,11 @@ template <class C, bool Dec, bool Repeat> void ld_block(C &c) {
     s.flag_h = s.flag_n = 0;
     record_block(c, Dec ? static_cast<uint16_t>(de + 1) : first, steps);
     count(c, Repeat ? block_count(steps) : 4);
+    return pc;
 }
 
 /// CPI, CPD, CPIR, CPDR: flags from the last comparison, C kept, A unchanged.
-template <class C, bool Dec, bool Repeat> void cp_block(C &c) {
+template <class C, bool Dec, bool Repeat> uint16_t cp_block(C &c, uint16_t pc) {
     Z80State &s = c.state;
     constexpr int delta = Dec ? -1 : 1;
     uint16_t hl = s.hl(), bc = s.bc();
@@ -68,6 +69,7 @@ template <class C, bool Dec, bool Repeat> void cp_block(C &c) {
     s.flag_pv = bc != 0;
     s.flag_n = 1;
     count(c, Repeat ? block_count(steps) : 4);
+    return pc;
 }
 
 // In the graphical build IND, INIR, OUTD and OTIR (direction differs from repetition) talk
@@ -75,7 +77,8 @@ template <class C, bool Dec, bool Repeat> void cp_block(C &c) {
 // build sends every one of them through the port hooks.
 
 /// INI, IND, INIR, INDR. Registers are updated per step: the hook may block or unwind.
-template <class C, bool Dec, bool Repeat> void in_block(C &c) {
+template <class C, bool Dec, bool Repeat> uint16_t in_block(C &c, uint16_t pc) {
+    c.state.pc = pc;
     Z80State &s = c.state;
     constexpr bool console = C::graphical && Dec != Repeat;
     constexpr int delta = Dec ? -1 : 1;
@@ -98,10 +101,12 @@ template <class C, bool Dec, bool Repeat> void in_block(C &c) {
     s.flag_n = 1;
     record_block(c, Dec ? static_cast<uint16_t>(s.hl() + 1) : first, steps);
     count(c, Repeat ? block_count(steps) : Dec ? 3 : 4);
+    return c.state.pc;
 }
 
 /// OUTI, OUTD, OTIR, OTDR. On the console path a byte for any port but 1 goes nowhere.
-template <class C, bool Dec, bool Repeat> void out_block(C &c) {
+template <class C, bool Dec, bool Repeat> uint16_t out_block(C &c, uint16_t pc) {
+    c.state.pc = pc;
     Z80State &s = c.state;
     constexpr bool console = C::graphical && Dec != Repeat;
     constexpr int delta = Dec ? -1 : 1;
@@ -120,6 +125,7 @@ template <class C, bool Dec, bool Repeat> void out_block(C &c) {
     s.flag_z = s.b == 0;
     s.flag_n = 1;
     count(c, Repeat ? block_count(steps) : Dec ? 4 : 3);
+    return c.state.pc;
 }
 
 } // namespace z80::detail

@@ -13,7 +13,8 @@ template <class C> inline uint8_t console_read(C &c) {
 }
 
 /// IN r,(C): S, Z, P/V from the byte, N cleared, H and C kept.
-template <class C, int R> void in_r_c(C &c) {
+template <class C, int R> uint16_t in_r_c(C &c, uint16_t pc) {
+    c.state.pc = pc;
     int value;
     if constexpr (C::graphical) value = console_read(c);
     else value = c.host.port_in(static_cast<uint8_t>(c.state.c));
@@ -21,16 +22,19 @@ template <class C, int R> void in_r_c(C &c) {
     set_szp(c.state, value);
     c.state.flag_n = 0;
     count(c, 3);
+    return c.state.pc;
 }
 
 /// OUT (C),r
-template <class C, int R> void out_c_r(C &c) {
+template <class C, int R> uint16_t out_c_r(C &c, uint16_t pc) {
+    c.state.pc = pc;
     c.host.port_out(static_cast<uint8_t>(c.state.c), static_cast<uint8_t>(reg<R>(c.state)));
     count(c, 3);
+    return c.state.pc;
 }
 
 /// ADC HL,rr with every flag of a 16-bit addition: S bit 15, Z, H out of bit 11, P/V overflow.
-template <class C, int P> void adc_hl_rp(C &c) {
+template <class C, int P> uint16_t adc_hl_rp(C &c, uint16_t pc) {
     Z80State &s = c.state;
     int hl = s.hl(), v = get_rp<P>(s), cin = s.flag_c;
     int sum = hl + v + cin;
@@ -43,10 +47,11 @@ template <class C, int P> void adc_hl_rp(C &c) {
     s.flag_n = 0;
     s.set_hl(result);
     count(c, 4);
+    return pc;
 }
 
 /// SBC HL,rr with every flag of a 16-bit subtraction (Z set on a zero result).
-template <class C, int P> void sbc_hl_rp(C &c) {
+template <class C, int P> uint16_t sbc_hl_rp(C &c, uint16_t pc) {
     Z80State &s = c.state;
     int hl = s.hl(), v = get_rp<P>(s), cin = s.flag_c;
     int diff = hl - v - cin;
@@ -59,21 +64,24 @@ template <class C, int P> void sbc_hl_rp(C &c) {
     s.flag_n = 1;
     s.set_hl(result);
     count(c, 4);
+    return pc;
 }
 
 /// LD (nn),rr for BC, DE, SP
-template <class C, int P> void ld_ind_nn_rp(C &c) {
-    write16(c, fetch16(c), get_rp<P>(c.state));
+template <class C, int P> uint16_t ld_ind_nn_rp(C &c, uint16_t pc) {
+    write16(c, fetch16(c, pc), get_rp<P>(c.state));
     count(c, 6);
+    return pc;
 }
 
 /// LD rr,(nn) for BC, DE, SP
-template <class C, int P> void ld_rp_ind_nn(C &c) {
-    set_rp<P>(c.state, read16(c, fetch16(c)));
+template <class C, int P> uint16_t ld_rp_ind_nn(C &c, uint16_t pc) {
+    set_rp<P>(c.state, read16(c, fetch16(c, pc)));
     count(c, 6);
+    return pc;
 }
 
-template <class C> void neg(C &c) {
+template <class C> uint16_t neg(C &c, uint16_t pc) {
     Z80State &s = c.state;
     int old = s.a;
     int result = -old & 0xFF;
@@ -84,44 +92,50 @@ template <class C> void neg(C &c) {
     s.a = result;
     set_sz(s, result);
     count(c, 2);
+    return pc;
 }
 
 /// RETN and RETI: plain returns, IFF is left alone (there are no interrupts to return from).
-template <class C> void retn(C &c) {
-    c.state.pc = pop16(c);
+template <class C> uint16_t retn(C &c, uint16_t) {
     count(c, 4);
+    return pop16(c);
 }
 
-template <class C, int Mode> void im(C &c) {
+template <class C, int Mode> uint16_t im(C &c, uint16_t pc) {
     c.state.im = Mode;
     count(c, 2);
+    return pc;
 }
 
-template <class C> void ld_i_a(C &c) {
+template <class C> uint16_t ld_i_a(C &c, uint16_t pc) {
     c.state.i = c.state.a;
     count(c, 2);
+    return pc;
 }
 
 /// LD R,A: R is plain storage, fetches do not advance it.
-template <class C> void ld_r_a(C &c) {
+template <class C> uint16_t ld_r_a(C &c, uint16_t pc) {
     c.state.r = c.state.a;
     count(c, 2);
+    return pc;
 }
 
 /// LD A,I: no flags change.
-template <class C> void ld_a_i(C &c) {
+template <class C> uint16_t ld_a_i(C &c, uint16_t pc) {
     c.state.a = c.state.i;
     count(c, 2);
+    return pc;
 }
 
 /// LD A,R: no flags change.
-template <class C> void ld_a_r(C &c) {
+template <class C> uint16_t ld_a_r(C &c, uint16_t pc) {
     c.state.a = c.state.r;
     count(c, 2);
+    return pc;
 }
 
 /// RRD / RLD: the three nibbles of A's low half and (HL) rotate; C is kept.
-template <class C, bool Left> void rotate_digit(C &c) {
+template <class C, bool Left> uint16_t rotate_digit(C &c, uint16_t pc) {
     Z80State &s = c.state;
     uint16_t address = s.hl();
     int v = read8(c, address);
@@ -135,6 +149,7 @@ template <class C, bool Left> void rotate_digit(C &c) {
     s.flag_h = s.flag_n = 0;
     set_szp(s, s.a);
     count(c, 5);
+    return pc;
 }
 
 } // namespace z80::detail

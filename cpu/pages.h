@@ -61,7 +61,11 @@ constexpr bool index_cb_defined(uint8_t op) {
 
 namespace detail {
 
-template <class C> using Handler = void (*)(C &);
+/// An instruction handler: pc is the address after the byte that selected it, the result
+/// the address of the next instruction. Keeping PC in registers across the dispatch saves
+/// a round trip through memory per instruction; a handler that calls a hook stores PC
+/// first, so that the host sees (and may change) it.
+template <class C> using Handler = uint16_t (*)(C &, uint16_t pc);
 
 /// Handler tables of one processor build.
 template <class C> struct Pages {
@@ -71,28 +75,38 @@ template <class C> struct Pages {
 /// Any entry without an instruction. The graphical build marks it and skips one more byte
 /// without touching the cycle count; the terminal build hands it to the host and restarts
 /// at 0000.
-template <class C> void undefined(C &c) {
+template <class C> uint16_t undefined(C &c, uint16_t pc) {
     if constexpr (C::graphical) {
         c.state.illegal_seen = 1;
-        ++c.state.pc;
+        return static_cast<uint16_t>(pc + 1);
     } else {
-        const uint16_t pc = c.state.pc;
+        c.state.pc = pc;
         c.host.illegal_instruction(pc, c.memory[pc]);
-        c.state.pc = 0;
+        return 0;
     }
 }
 
-template <class C> void cb_prefix(C &c) { Pages<C>::cb[fetch8(c)](c); }
-template <class C> void ed_prefix(C &c) { Pages<C>::ed[fetch8(c)](c); }
-template <class C, bool IY> void index_prefix(C &c) {
-    (IY ? Pages<C>::fd : Pages<C>::dd)[fetch8(c)](c);
+template <class C> uint16_t cb_prefix(C &c, uint16_t pc) {
+    const uint8_t op = fetch8(c, pc);
+    return Pages<C>::cb[op](c, pc);
+}
+
+template <class C> uint16_t ed_prefix(C &c, uint16_t pc) {
+    const uint8_t op = fetch8(c, pc);
+    return Pages<C>::ed[op](c, pc);
+}
+
+template <class C, bool IY> uint16_t index_prefix(C &c, uint16_t pc) {
+    const uint8_t op = fetch8(c, pc);
+    return (IY ? Pages<C>::fd : Pages<C>::dd)[op](c, pc);
 }
 
 /// DD CB d op: the address is formed from d before the final byte is read; the final page
 /// is shared by IX and IY.
-template <class C, bool IY> void index_cb_prefix(C &c) {
-    c.index_address = index_ea<IY>(c);
-    Pages<C>::index_cb[fetch8(c)](c);
+template <class C, bool IY> uint16_t index_cb_prefix(C &c, uint16_t pc) {
+    c.index_address = index_ea<IY>(c, pc);
+    const uint8_t op = fetch8(c, pc);
+    return Pages<C>::index_cb[op](c, pc);
 }
 
 template <class C, int Op> constexpr Handler<C> main_entry() {

@@ -50,7 +50,8 @@ public:
     /// Executes exactly one instruction, a repeating block instruction with all its steps.
     void step() {
         if constexpr (graphical) last_write_count = 0;
-        detail::Pages<Cpu>::main[detail::fetch8(*this)](*this);
+        const uint16_t pc = state.pc;
+        state.pc = detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
     }
 
     /// Graphical build only: the bytes written by the instruction just executed (count 0 when
