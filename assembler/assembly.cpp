@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <new>
 
 namespace marlin {
 namespace {
@@ -40,10 +41,14 @@ AssemblyOutcome Assembly::run(const std::string &source_path) {
     AssemblyOutcome outcome;
     if (!open_files(source_path, outcome)) return outcome;
     try {
-        pass1();
-        prepare_pass2();
-        pass2();
-        finish();
+        try {
+            pass1();
+            prepare_pass2();
+            pass2();
+            finish();
+        } catch (const std::bad_alloc &) {
+            fatal("Insufficient memory.", false);
+        }
     } catch (const FatalCondition &) {
         listing_file_.close();
         hex_file_.close();

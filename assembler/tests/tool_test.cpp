@@ -72,6 +72,15 @@ TEST_F(MarlinTool, DiagnosticsUseTheFileAsGivenAndThePass2LineNumber) {
     EXPECT_FALSE(fs::exists(work_ / "out/bad.hex"));
 }
 
+TEST_F(MarlinTool, IncludeFileIsAlsoFoundBesideTheMainSource) {
+    fs::create_directories(work_ / "src");
+    write("src/main.asm", "\tINCL\t'part.inc'\n\tJP\tPART\n\tEND\n");
+    write("src/part.inc", "PART:\tNOP\n");
+    ToolRun r = run("src/main.asm");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(work_ / "main.hex"));
+}
+
 TEST_F(MarlinTool, FilesThatCannotBeOpenedExitTwo) {
     EXPECT_EQ(run("nothere.asm").status, 2);
     EXPECT_EQ(run("nothere.asm").output, "Cannot open NOTHERE.ASM\n");
