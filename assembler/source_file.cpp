@@ -16,10 +16,13 @@ SourceFile::~SourceFile() { close(); }
 
 bool SourceFile::open(const std::string &path) {
     close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a pipe without a writer cannot hang.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    // Only regular files: a directory cannot be read, a device such as /dev/zero might
+    // never end a line, and a pipe cannot be read a second time for pass 2.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
     }

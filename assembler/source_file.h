@@ -20,7 +20,7 @@ public:
     SourceFile &operator=(const SourceFile &) = delete;
     ~SourceFile();
 
-    /// Opens a regular, readable file; false for anything else (a directory included).
+    /// Opens a regular, readable file; false for anything else (directories, devices, pipes).
     bool open(const std::string &path);
     void close();
     bool is_open() const { return fd_ >= 0; }

@@ -86,6 +86,7 @@ TEST_F(MarlinTool, FilesThatCannotBeOpenedExitTwo) {
     EXPECT_EQ(run("nothere.asm").output, "Cannot open NOTHERE.ASM\n");
     fs::create_directories(work_ / "adir");
     EXPECT_EQ(run("adir").status, 2);
+    EXPECT_EQ(run("/dev/zero").output, "Cannot open /DEV/ZERO\n");
     write("x.asm", "\tNOP\n");
     EXPECT_EQ(run("-o missing/dir x.asm").output, "Cannot open X.LST\n");
     if (geteuid() != 0) { // root writes anywhere
