@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "access.h"
 #include "flags.h"
@@ -23,6 +24,14 @@ template <class C> inline void record_block(C &c, uint16_t first_low, uint32_t s
     }
 }
 
+/// Whether a repeating copy of n bytes gives what one memmove gives: neither range wraps
+/// past FFFF/0000, and the destination does not lie ahead of the source in the direction of
+/// the copy (that overlap replicates bytes, the classic LDIR fill).
+template <bool Dec> constexpr bool copies_like_memmove(uint32_t hl, uint32_t de, uint32_t n) {
+    if constexpr (Dec) return hl + 1 >= n && de + 1 >= n && (de >= hl || de + n <= hl);
+    else return hl + n <= 0x10000 && de + n <= 0x10000 && (de <= hl || de >= hl + n);
+}
+
 /// LDI, LDD, LDIR, LDDR. The repeating forms run every step here, BC = 0 meaning 65,536.
 template <class C, bool Dec, bool Repeat> uint16_t ld_block(C &c, uint16_t pc) {
     Z80State &s = c.state;
@@ -30,13 +39,23 @@ template <class C, bool Dec, bool Repeat> uint16_t ld_block(C &c, uint16_t pc) {
     uint16_t hl = s.hl(), de = s.de(), bc = s.bc();
     const uint16_t first = de;
     uint32_t steps = 0;
-    do {
-        c.memory[de] = c.memory[hl];
-        hl = static_cast<uint16_t>(hl + delta);
-        de = static_cast<uint16_t>(de + delta);
-        --bc;
-        ++steps;
-    } while (Repeat && bc != 0);
+    const uint32_t n = bc ? bc : 0x10000;
+    if (Repeat && copies_like_memmove<Dec>(hl, de, n)) {
+        const uint32_t low_src = Dec ? hl + 1 - n : hl, low_dst = Dec ? de + 1 - n : de;
+        std::memmove(c.memory + low_dst, c.memory + low_src, n);
+        hl = static_cast<uint16_t>(hl + delta * static_cast<int>(n));
+        de = static_cast<uint16_t>(de + delta * static_cast<int>(n));
+        bc = 0;
+        steps = n;
+    } else {
+        do {
+            c.memory[de] = c.memory[hl];
+            hl = static_cast<uint16_t>(hl + delta);
+            de = static_cast<uint16_t>(de + delta);
+            --bc;
+            ++steps;
+        } while (Repeat && bc != 0);
+    }
     s.set_hl(hl);
     s.set_de(de);
     s.set_bc(bc);

@@ -71,6 +71,11 @@ TEST(EdPage, BlockTransferAndCompare) {
         {"ED B0", "hl=4000 de=4001 bc=0004 @4000=AA", "hl=4004 de=4005 bc=0000 @4001=AA,AA,AA,AA cyc=19 w=4001+4"},
         {"ED B0", "hl=4000 de=FFFF bc=0002 @4000=01,02", "hl=4002 de=0001 bc=0000 @FFFF=01 @0000=02 cyc=9 w=FFFF+2"},
         {"ED B8", "hl=4002 de=5002 bc=0003 @4000=01,02,03", "hl=3FFF de=4FFF bc=0000 @5000=01,02,03 cyc=14 w=5000+3"},
+        // overlaps: a copy towards the source moves the block, one away from it repeats bytes
+        {"ED B0", "hl=4001 de=4000 bc=0003 @4001=01,02,03", "hl=4004 de=4003 bc=0000 @4000=01,02,03 cyc=14 w=4000+3"},
+        {"ED B8", "hl=4002 de=4003 bc=0003 @4000=01,02,03", "hl=3FFF de=4000 bc=0000 @4001=01,02,03 cyc=14 w=4001+3"},
+        {"ED B8", "hl=4003 de=4002 bc=0003 @4003=AA", "hl=4000 de=3FFF bc=0000 @4000=AA,AA,AA cyc=14 w=4000+3"},
+        {"ED B8", "hl=0001 de=5001 bc=0003 @FFFF=01 @0000=02,03", "hl=FFFE de=4FFE bc=0000 @4FFF=01,02,03 cyc=14 w=4FFF+3"},
         // BC = 0 copies 65,536 bytes: here the upper half onto the lower one
         {"ED B0", "hl=8000 de=0000 bc=0000 @8000=11 @FFFF=22", "@0000=11 @7FFF=22 @0100=00,00 cyc=65535 w=0000+65535"},
         // CPI, CPD
