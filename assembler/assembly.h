@@ -156,7 +156,7 @@ private:
     int depth_ = 0;
     int replacements_ = 0;
     char prefix_[16] = {};
-    mutable std::string substituted_;
+    std::string substituted_;
     std::string scratch_;
 };
 
