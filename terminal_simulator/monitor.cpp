@@ -81,11 +81,19 @@ bool Monitor::load(const std::string &typed_name) {
 }
 
 void Monitor::run_loop() {
+    // One loop per combination, so that a plain G tests nothing but PC <= 0008.
+    const bool breakpoints = breakpoint1_ != 0 || breakpoint2_ != 0;
+    if (trace_mode_)
+        breakpoints ? run<true, true>() : run<true, false>();
+    else
+        breakpoints ? run<false, true>() : run<false, false>();
+}
+
+template <bool Tracing, bool Breakpoints> void Monitor::run() {
     z80::Z80State &s = cpu_.state;
     // Locals, not members: the instruction handlers are opaque calls, and members
     // would be reloaded after each of them.
     const uint16_t bp1 = breakpoint1_, bp2 = breakpoint2_;
-    const bool tracing = trace_mode_;
     uint32_t counter = iteration_;
     // PC is carried in a register from one step to the next: reloading it from the
     // state right after the step stored it costs a store-to-load round trip.
@@ -95,37 +103,37 @@ void Monitor::run_loop() {
             iteration_ = counter + 1;
             console_.poll(); // acts by throwing; never changes PC
         }
-        ++counter;
-        // One test keeps the common case short: 0000, 0008 and the breakpoints.
-        if (pc <= 0x0008 || pc == bp1 || pc == bp2) [[unlikely]] {
-            if (pc == 0x0000)
-                break;
-            if (pc == 0x0008) {
-                s.pc = static_cast<uint16_t>(memory_[s.sp] | memory_[uint16_t(s.sp + 1)] << 8);
-                s.sp = static_cast<uint16_t>(s.sp + 2);
-                iteration_ = counter;
-                console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
-                return;
-            }
-            if (pc == bp1 || pc == bp2) {
-                iteration_ = counter;
+        // The iterations up to the next multiple of 16 run without looking at the
+        // counter; `left` tells where the counter stands when one of them stops.
+        unsigned left = 16 - (counter & 15);
+        counter += left;
+        do {
+            // A breakpoint at 0000 or 0008 never reports: those two come first.
+            if (pc <= 0x0008 || (Breakpoints && (pc == bp1 || pc == bp2))) [[unlikely]] {
+                iteration_ = counter - left + 1;
+                if (pc == 0x0000)
+                    return;
+                if (pc == 0x0008) {
+                    s.pc = static_cast<uint16_t>(memory_[s.sp] | memory_[uint16_t(s.sp + 1)] << 8);
+                    s.sp = static_cast<uint16_t>(s.sp + 2);
+                    console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
+                    return;
+                }
                 console_.print("\r\nBreakpoint at %04X\r\n", pc);
                 return;
             }
-        }
-        s.pc = pc; // lets the compiler hand the register to the step as well
-        cpu_.step();
-        pc = s.pc;
-        if (tracing) [[unlikely]] {
-            if (step_count_ != 0) {
-                iteration_ = counter;
-                console_.print(" PC=%04X\r\n", pc);
+            s.pc = pc; // lets the compiler hand the register to the step as well
+            cpu_.step();
+            pc = s.pc;
+            if constexpr (Tracing) {
+                iteration_ = counter - left + 1;
+                if (step_count_ != 0)
+                    console_.print(" PC=%04X\r\n", pc);
+                if (--step_count_ == 0)
+                    return;
             }
-            if (--step_count_ == 0)
-                break;
-        }
+        } while (--left != 0);
     }
-    iteration_ = counter;
 }
 
 uint8_t Monitor::port_in(uint8_t port) {

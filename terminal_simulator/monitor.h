@@ -55,6 +55,7 @@ private:
     void initialise();
     void monitor_entry();
     void run_loop();
+    template <bool Tracing, bool Breakpoints> void run();
     Result dispatch(const std::string &line);
     /// The L command's work for a name as typed; false when the load fails.
     bool load(const std::string &typed_name);

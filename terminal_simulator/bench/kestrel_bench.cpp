@@ -1,10 +1,12 @@
 // The monitor's run loop (G) against the bare processor model on the same program.
+#include "message_queue.h"
 #include "monitor.h"
 #include "stream_host.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,6 +78,35 @@ void BM_MonitorGo(benchmark::State &state) {
         benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MonitorGo)->Unit(benchmark::kMillisecond);
+
+// The same through the C window structure and the thread-safe queue, as the IDE runs it.
+void BM_MonitorGoThroughWindow(benchmark::State &state) {
+    auto memory = image();
+    const int64_t per_run = bare_run(memory);
+    int64_t instructions = 0;
+    for (auto _ : state) {
+        int prompts = 0;
+        platform::TerminalLink *self = nullptr;
+        // Keys typed before the first prompt would be dropped at the monitor's entry.
+        platform::TerminalLink link([&](unsigned, long ch, long) {
+            if (ch != '$')
+                return;
+            if (++prompts == 1)
+                for (char c : std::string("G100\r"))
+                    self->input().post_char(c);
+            else
+                self->input().post_quit(); // the second prompt: the run is over
+        });
+        self = &link;
+        kestrel::WindowHost host(link.window());
+        kestrel::Monitor monitor(host, memory.data(), nullptr);
+        monitor.run();
+        instructions += per_run;
+    }
+    state.counters["instructions/s"] =
+        benchmark::Counter(static_cast<double>(instructions), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MonitorGoThroughWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -154,11 +154,18 @@ namespace {
 class StormHost final : public kestrel::TerminalHost {
 public:
     int storm = 0, typed = 0;
+    int break_after = -1; // peeks while running before CTL-BREAK comes
     std::string script, out;
     void put_char(int ch) override { out += static_cast<char>(ch); }
     bool peek(KestrelMessage &m) override {
-        if (!script.empty() || typed == storm)
+        if (!script.empty())
             return false; // the storm starts once the program runs
+        if (break_after >= 0 && break_after-- == 0) {
+            m = {KMSG_BREAK, 0};
+            return true;
+        }
+        if (typed == storm)
+            return false;
         m = {KMSG_CHAR, 'a' + typed++ % 26};
         return true;
     }
@@ -191,4 +198,17 @@ TEST_F(RunLoop, KeyStormKeepsTheFirst80Characters) {
         ASSERT_EQ(memory[0x2000 + i], 'a' + i % 26) << i;
     EXPECT_EQ(memory[0x2000 + 80], 0);
     EXPECT_NE(host.out.find("Program terminated at 0115"), std::string::npos);
+}
+
+TEST_F(RunLoop, ResetReachesAProgramInAnEndlessLoop) {
+    poke(0x100, {0x18, 0xFE}); // JR $
+    StormHost host;
+    host.break_after = 1000;   // about 16,000 instructions in
+    host.script = "G100\r";
+    kestrel::Monitor monitor(host, memory.data(), nullptr);
+    monitor.run();
+    const std::string banner = std::string("\f") + kestrel::banner + "\r\n";
+    EXPECT_EQ(host.out, banner + "$ G100\r\n" + banner + "$ ");
+    EXPECT_EQ(monitor.state().pc, 0x0000);
+    EXPECT_EQ(memory[0x100], 0x18);
 }
