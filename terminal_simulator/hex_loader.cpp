@@ -1,6 +1,8 @@
 // Reads an Intel HEX file into the 64 KiB memory image.
 #include "hex_loader.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -64,6 +66,10 @@ bool byte_at(const char *line, int length, int pos, int &value) {
 
 HexLoadResult load_hex(const std::string &path, uint8_t *memory) {
     HexLoadResult result;
+    // Only a regular file: a pipe or a device could block the monitor or never end.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return result;
     File file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return result;

@@ -40,6 +40,7 @@ TEST(HexLoader, Table) {
         {"truncated.hex", false, 0, 0, 0, 0x0105, -1},
         {"binary.hex", false, 0, 0, 0, 0x0000, -1},
         {"missing.hex", false, 0, 0, 0, 0x0000, -1},
+        {".", false, 0, 0, 0, 0x0000, -1}, // a directory
     };
     for (const LoadCase &c : cases) {
         std::vector<uint8_t> memory(0x10000, 0xEE);
@@ -61,4 +62,10 @@ TEST(HexLoader, WrappedRecordStaysInsideTheImage) {
     EXPECT_EQ(memory[0xFFFF], 0x37);
     EXPECT_EQ(memory[0x0000], 0x38);
     EXPECT_EQ(memory[0x0008], 0x00);
+}
+
+TEST(HexLoader, DevicesAreNotRead) {
+    std::vector<uint8_t> memory(0x10000, 0);
+    EXPECT_FALSE(load_hex("/dev/zero", memory.data()).ok);
+    EXPECT_FALSE(load_hex("/dev/null", memory.data()).ok);
 }
