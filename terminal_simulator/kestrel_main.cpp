@@ -7,7 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <exception>
 
 namespace {
 
@@ -48,15 +48,21 @@ int main(int argc, char **argv) {
         file = argv[i];
     }
 
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        kestrel::TtyHost host;
+    try {
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+            kestrel::TtyHost host; // restores the terminal however the run ends
+            kestrel::run_kestrel(host, file);
+            return 0;
+        }
+        kestrel::StreamHost host([] { return std::getchar(); },
+                                 [](int ch) { std::putchar(ch); },
+                                 [] { std::fflush(stdout); });
         kestrel::run_kestrel(host, file);
+        std::fflush(stdout);
         return 0;
+    } catch (const std::exception &e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kestrel: %s\n", e.what());
+        return 1;
     }
-    kestrel::StreamHost host([] { return std::getchar(); },
-                             [](int ch) { std::putchar(ch); },
-                             [] { std::fflush(stdout); });
-    kestrel::run_kestrel(host, file);
-    std::fflush(stdout);
-    return 0;
 }

@@ -84,12 +84,12 @@ void Monitor::run_loop() {
     // One loop per combination, so that a plain G tests nothing but PC <= 0008.
     const bool breakpoints = breakpoint1_ != 0 || breakpoint2_ != 0;
     if (trace_mode_)
-        breakpoints ? run<true, true>() : run<true, false>();
+        breakpoints ? run_steps<true, true>() : run_steps<true, false>();
     else
-        breakpoints ? run<false, true>() : run<false, false>();
+        breakpoints ? run_steps<false, true>() : run_steps<false, false>();
 }
 
-template <bool Tracing, bool Breakpoints> void Monitor::run() {
+template <bool Tracing, bool Breakpoints> void Monitor::run_steps() {
     z80::Z80State &s = cpu_.state;
     // Locals, not members: the instruction handlers are opaque calls, and members
     // would be reloaded after each of them.

@@ -55,7 +55,8 @@ private:
     void initialise();
     void monitor_entry();
     void run_loop();
-    template <bool Tracing, bool Breakpoints> void run();
+    /// The run loop for one case of trace mode and breakpoints; returns to enter the monitor.
+    template <bool Tracing, bool Breakpoints> void run_steps();
     Result dispatch(const std::string &line);
     /// The L command's work for a name as typed; false when the load fails.
     bool load(const std::string &typed_name);
