@@ -3,6 +3,7 @@
 
 #include "message_queue.h"
 #include "terminal_host.h"
+#include "screen_drawing.h"
 #include "terminal_screen.h"
 
 #include <atomic>
@@ -33,16 +34,12 @@ private:
     void draw();
 
     TerminalScreen screen_;
-    Cell shown_[TerminalScreen::rows][TerminalScreen::columns];
+    ShownCells shown_;
     bool dirty_ = true;
     std::chrono::steady_clock::time_point last_draw_{};
     platform::MessageQueue keys_;
     std::atomic<bool> stop_{false};
     std::thread reader_;
 };
-
-/// Draws the difference between two screens as ANSI text (rows are redrawn whole).
-std::string draw_screen(const TerminalScreen &screen,
-                        Cell (&shown)[TerminalScreen::rows][TerminalScreen::columns]);
 
 } // namespace kestrel

@@ -1,4 +1,5 @@
 // The terminal screen: control codes, wrapping, scrolling, tabs and escape sequences.
+#include "screen_drawing.h"
 #include "terminal_screen.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +125,20 @@ TEST(Screen, BellsAndHighBytes) {
     s.put(static_cast<long>(static_cast<signed char>('\xE9'))); // sign-extended byte
     EXPECT_EQ(s.cell(0, 0).ch, 0xE9);
     EXPECT_EQ(s.column(), 1);
+}
+
+TEST(ScreenDrawing, RedrawsChangedRowsAndPlacesTheCursorOneBased) {
+    TerminalScreen s;
+    kestrel::ShownCells shown{};
+    kestrel::forget_shown(shown);
+    std::string first = kestrel::draw_screen(s, shown);
+    EXPECT_NE(first.find("\x1b[25;1H"), std::string::npos); // every row drawn once
+    EXPECT_EQ(kestrel::draw_screen(s, shown), "\x1b[1;1H");  // nothing changed
+
+    feed(s, "\x1b[2;3H\x1b[31mA");
+    const std::string second = kestrel::draw_screen(s, shown);
+    EXPECT_EQ(second.substr(0, 6), "\x1b[3;1H"); // row 2 counted from 0
+    EXPECT_NE(second.find("\x1b[31;40mA"), std::string::npos);
+    EXPECT_EQ(second.substr(second.size() - 6), "\x1b[3;5H"); // after the A at column 3
+    EXPECT_EQ(second.find("\x1b[1;1H"), std::string::npos);    // row 0 untouched
 }
