@@ -12,12 +12,19 @@ template <class C> inline uint8_t console_read(C &c) {
     return c.state.c == 1 ? c.host.console_in() : 0xFF;
 }
 
-/// IN r,(C): S, Z, P/V from the byte, N cleared, H and C kept.
+/// IN r,(C): S, Z, P/V from the byte, N cleared, H and C kept. In the graphical build a
+/// host with `show_console()` gets to show its console before the read from port 1.
 template <class C, int R> uint16_t in_r_c(C &c, uint16_t pc) {
     c.state.pc = pc;
     int value;
-    if constexpr (C::graphical) value = console_read(c);
-    else value = c.host.port_in(static_cast<uint8_t>(c.state.c));
+    if constexpr (C::graphical) {
+        if constexpr (requires { c.host.show_console(); }) {
+            if (c.state.c == 1) c.host.show_console();
+        }
+        value = console_read(c);
+    } else {
+        value = c.host.port_in(static_cast<uint8_t>(c.state.c));
+    }
     reg<R>(c.state) = value;
     set_szp(c.state, value);
     c.state.flag_n = 0;

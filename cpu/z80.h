@@ -15,7 +15,8 @@ namespace z80 {
 /// - both builds: `uint8_t port_in(uint8_t port)`, `void port_out(uint8_t port, uint8_t value)`,
 ///   `void halt_wait()` (may throw to abandon the HALT);
 /// - graphical: `uint8_t console_in()`, `void console_out(uint8_t value)`,
-///   `void show_interrupt_state(bool enabled)`;
+///   `void show_interrupt_state(bool enabled)`, and optionally `void show_console()`, called
+///   by IN r,(C) before it reads the console (IND and INIR read it without);
 /// - terminal: `void illegal_instruction(uint16_t pc, uint8_t opcode)`; PC becomes 0000 after it.
 template <Build B, class Host>
 class Cpu {
@@ -53,6 +54,10 @@ public:
         const uint16_t pc = state.pc;
         state.pc = detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
     }
+
+    /// The same operations under the names the simulators' own code uses.
+    void cpu_reset() { reset(); }
+    void cpu_step() { step(); }
 
     /// Graphical build only: the bytes written by the instruction just executed (count 0 when
     /// it wrote nothing). A block instruction (LDIR, LDDR, INIR, INDR and the single forms)

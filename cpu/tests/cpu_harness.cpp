@@ -44,6 +44,8 @@ void TestHost::console_out(uint8_t value) { calls.push_back(format("cout %02X", 
 
 void TestHost::show_interrupt_state(bool enabled) { calls.push_back(format("int %d", enabled)); }
 
+void TestHost::show_console() { calls.push_back("show"); }
+
 void TestHost::halt_wait() {
     calls.push_back("halt");
     if (halts_to_throw > 0) {

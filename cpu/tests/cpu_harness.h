@@ -13,7 +13,7 @@
 namespace z80::test {
 
 /// Host that logs every hook call ("in 05", "out 05 3A", "cin", "cout 41", "int 1",
-/// "halt", "illegal 0102 3E") and answers inputs from fixed values.
+/// "show", "halt", "illegal 0102 3E") and answers inputs from fixed values.
 struct TestHost {
     std::vector<std::string> calls;
     uint8_t in_value = 0;          // returned by port_in
@@ -27,6 +27,7 @@ struct TestHost {
     uint8_t console_in();
     void console_out(uint8_t value);
     void show_interrupt_state(bool enabled);
+    void show_console();
     void halt_wait();
     void illegal_instruction(uint16_t pc, uint8_t opcode);
     std::string log() const;       // calls joined by "; "

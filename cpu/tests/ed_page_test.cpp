@@ -13,8 +13,8 @@ TEST(EdPage, InputOutputThroughC) {
         {"ED 40", "c=07 in=00", "b=00 Z=1 P=1", Only::terminal, "in 07"},
         // the graphical build reads the console at port 1 and FF elsewhere, never the port hook
         {"ED 78", "c=05 in=00", "a=FF S=1 P=1 cyc=3", Only::graphical},
-        {"ED 40", "c=01 con=41", "b=41 P=1 cyc=3", Only::graphical, "cin"},
-        {"ED 50", "c=01", "d=FF S=1 P=1 cyc=3", Only::graphical, "cin"},  // empty queue
+        {"ED 40", "c=01 con=41", "b=41 P=1 cyc=3", Only::graphical, "show; cin"},
+        {"ED 50", "c=01", "d=FF S=1 P=1 cyc=3", Only::graphical, "show; cin"},  // empty queue
         {"ED 79", "a=41 c=01", "cyc=3", Only::both, "out 01 41"},         // OUT (C),A
         {"ED 69", "c=05 l=99", "cyc=3", Only::both, "out 05 99"},         // OUT (C),L
     });
