@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,4 +70,31 @@ TEST(HexLoader, DevicesAreNotRead) {
     std::vector<uint8_t> memory(0x10000, 0);
     EXPECT_FALSE(load_hex("/dev/zero", memory.data()).ok);
     EXPECT_FALSE(load_hex("/dev/null", memory.data()).ok);
+}
+
+TEST(HexLoader, MutatedFilesStayInsideTheImage) {
+    // Random damage to a valid file: flipped characters, cut lines, line ends moved.
+    const std::string good = ":10FFF800303132333435363738393A3B3C3D3E3F81\n"
+                             ":10010000303132333435363738393A3B3C3D3E3F77\n:00010001FE\n";
+    const std::string path = testing::TempDir() + "/kestrel_mutated.hex";
+    std::mt19937 random(7);
+    const std::string pieces = "0123456789ABCDEFabcdefG:\n\r \x00\xFF";
+    for (int round = 0; round < 400; ++round) {
+        std::string text = good;
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0: text[at] = pieces[random() % pieces.size()]; break;
+            case 1: text.erase(at, 1 + random() % 5); break;
+            default: text.insert(at, 1 + random() % 40, pieces[random() % pieces.size()]); break;
+            }
+        }
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        std::vector<uint8_t> memory(0x10000, 0);
+        load_hex(path, memory.data()); // any outcome, but inside the image
+    }
+    std::remove(path.c_str());
 }

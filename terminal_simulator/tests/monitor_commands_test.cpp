@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 
 namespace {
 
@@ -154,4 +155,20 @@ TEST_F(MonitorCommands, HelpScreen) {
 
 TEST_F(MonitorCommands, QuitEndsTheSessionAtOnce) {
     EXPECT_EQ(run("q whatever\nX\n"), "$ q whatever");
+}
+
+TEST_F(MonitorCommands, GarbageLinesStayInsideTheImage) {
+    // Every command but G, T, L and Q, with numbers, separators and editing keys thrown in;
+    // the image is exactly 64 KiB, so the sanitizer build catches any stray access.
+    const std::string alphabet = "DFMSXH?dfmsx0123456789ABCDEFabcdef,,,+- '\\PCSPpcYy\x1b\b";
+    std::mt19937 random(20261212);
+    std::string keys;
+    for (int line = 0; line < 3000; ++line) {
+        const int length = static_cast<int>(random() % 90);
+        for (int i = 0; i < length; ++i)
+            keys += alphabet[random() % alphabet.size()];
+        keys += '\n';
+    }
+    const std::string out = run(keys);
+    EXPECT_EQ(out.substr(out.size() - 2), "$ "); // ended by the input running out
 }
