@@ -1,0 +1,24 @@
+; A small program: addresses, bytes, labels, data and the entry point.
+	ORG	100H
+START:	LD	SP,STACK
+	LD	HL,MSG
+NEXT:	LD	A,(HL)
+	OR	A
+	JR	Z,DONE
+	OUT	(PORT),A
+	INC	HL
+	JR	NEXT
+DONE:	RST	8
+	LD	(IX+5),0FFH
+	LD	BC,(COUNT)
+	BIT	7,(IY-2)
+	EX	AF,AF'
+	IM	2
+MSG:	DEFB	'H'
+	DEFB	-1
+	DEFW	-1
+	DEFW	MSG+1
+COUNT:	DEFW	0
+PORT	EQU	1
+STACK	EQU	0FF00H
+	END	START

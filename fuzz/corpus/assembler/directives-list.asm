@@ -1,0 +1,13 @@
+	LIST	OFF
+	nop
+	DEFB	300
+	LIST	ON
+	NOP
+	LIST	off
+	NOP
+	LIST	0
+	JP	NOWHERE
+	LIST	1
+	PAGE
+	LD	A,2
+	END

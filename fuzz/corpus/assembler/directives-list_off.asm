@@ -1,0 +1,14 @@
+	LIST	OFF
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	nop
+	END

@@ -1,0 +1,5 @@
+	PAGE
+	NOP
+	PAGE
+	NOP
+	END

@@ -1,0 +1,16 @@
+; A macro with a local label, called twice.
+DELAY	MACRO	N
+	LD	B,N
+L1:	DJNZ	L1
+	ENDM
+	ORG	100H
+START:	DELAY	10
+	DELAY	20
+LATE	MACRO
+X1:	JR	X1
+	ENDM
+	LATE
+	DELAY	30
+	LATE
+	JP	START
+	END

@@ -1,0 +1,4 @@
+; A macro without ENDM.
+M	MACRO
+	NOP
+	END
