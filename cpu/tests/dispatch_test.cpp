@@ -197,7 +197,7 @@ uint32_t count_program(std::initializer_list<uint8_t> code, int steps) {
 
 TEST(Cycles, ShortPrograms) {
     EXPECT_EQ(9u, count_program({0x00, 0x01, 0x34, 0x12, 0xC5, 0xC1}, 4));  // NOP, LD BC, PUSH, POP
-    EXPECT_EQ(3u + 3 + 2, count_program({0x06, 0x03, 0x10, 0xFE}, 4) - 2);  // DJNZ: 3, 3, 2
+    EXPECT_EQ(2u + 3 + 3 + 2, count_program({0x06, 0x03, 0x10, 0xFE}, 4));  // LD B,3; DJNZ x3
     EXPECT_EQ(2u + 2 + 2 + 14, count_program({0x21, 0x00, 0x40, 0x11, 0x00, 0x50, 0x01,
                                               0x03, 0x00, 0xED, 0xB0}, 4));  // LDIR of 3
 }
