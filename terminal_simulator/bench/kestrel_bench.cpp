@@ -32,16 +32,11 @@ std::vector<uint8_t> image() {
     return memory;
 }
 
-struct BareHost {
-    uint8_t port_in(uint8_t) { return 0xFF; }
-    void port_out(uint8_t, uint8_t) {}
-    void halt_wait() {}
-    void illegal_instruction(uint16_t, uint8_t) {}
-};
-
 int64_t bare_run(std::vector<uint8_t> &memory) {
-    BareHost host;
-    z80::Cpu<z80::Build::terminal, BareHost> cpu(memory.data(), host);
+    // The monitor's own instantiation of the model, so that both runs execute the very
+    // same handlers; the program calls no hook, so the host needs no monitor.
+    kestrel::CpuHost host{nullptr};
+    kestrel::Cpu cpu(memory.data(), host);
     cpu.reset();
     cpu.state.pc = 0x100;
     int64_t count = 0;
