@@ -37,6 +37,10 @@ public:
     /// Calls that replace the innermost expansion at the deepest level before the
     /// assembler decides the macro recurses without end.
     static constexpr int max_replacements = 1000;
+    /// Include files opened in one pass. Past it INCL fails as if the file were
+    /// missing: files that include each other more than once would otherwise
+    /// multiply, 14 levels deep, into more lines than any assembly can finish.
+    static constexpr int max_include_opens = 256;
 
 private:
     // What a pass-2 action yields.
@@ -109,6 +113,7 @@ private:
     // Files: slot 0 the main source, 1 to 14 nested include files.
     std::array<SourceFile, max_include_depth + 1> files_;
     int include_depth_ = 0;
+    int include_opens_ = 0; // in this pass
     TextOutput listing_file_;
     TextOutput hex_file_;
     ListingWriter listing_{listing_file_};

@@ -193,13 +193,17 @@ void Assembly::skip_to_endc() {
 bool Assembly::open_include(std::string_view operand) {
     if (operand.size() < 2 || operand.front() != '\'' || operand.back() != '\'') return false;
     if (include_depth_ >= max_include_depth) return false; // never overwrite an open file
+    if (include_opens_ >= max_include_opens) return false;
     std::string path(operand.substr(1, operand.size() - 2));
     SourceFile &file = files_[size_t(include_depth_ + 1)];
     bool opened = file.open(path);
     // A relative path not found here is also looked for beside the main source.
     if (!opened && !path.empty() && path[0] != '/' && !source_dir_.empty())
         opened = file.open(source_dir_ + "/" + path);
-    if (opened) ++include_depth_;
+    if (opened) {
+        ++include_depth_;
+        ++include_opens_;
+    }
     return opened;
 }
 

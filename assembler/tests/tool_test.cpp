@@ -81,6 +81,23 @@ TEST_F(MarlinTool, IncludeFileIsAlsoFoundBesideTheMainSource) {
     EXPECT_TRUE(fs::exists(work_ / "main.hex"));
 }
 
+// Each level includes itself three times: 3^14 openings if nothing stopped it. After
+// 256 openings in a pass INCL fails as for a missing file, and the assembly ends.
+TEST_F(MarlinTool, IncludeFilesThatMultiplyAreCut) {
+    write("main.asm", "\tINCL\t'bomb.inc'\n\tEND\n");
+    write("bomb.inc", "\tNOP\n\tINCL\t'bomb.inc'\n\tINCL\t'bomb.inc'\n\tINCL\t'bomb.inc'\n");
+    ToolRun r = run("main.asm");
+    EXPECT_EQ(r.status, 1);
+    // 256 files of four lines each; the INCL lines that open none of them fail.
+    const std::string summary = "main.asm: 513 errors, 0 warnings\n";
+    ASSERT_GE(r.output.size(), summary.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - summary.size()), summary);
+    std::ifstream listing(work_ / "main.lst");
+    int lines = 0;
+    for (std::string line; std::getline(listing, line);) ++lines;
+    EXPECT_LT(lines, 2000);
+}
+
 TEST_F(MarlinTool, FilesThatCannotBeOpenedExitTwo) {
     EXPECT_EQ(run("nothere.asm").status, 2);
     EXPECT_EQ(run("nothere.asm").output, "Cannot open NOTHERE.ASM\n");
