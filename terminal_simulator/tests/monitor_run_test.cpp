@@ -16,9 +16,9 @@ const std::string registers_at_reset =
 
 } // namespace
 
-using RunLoop = Session;
+using MonitorRunLoop = Session;
 
-TEST_F(RunLoop, StopsAtZeroAtTerminationAndAtBreakpoints) {
+TEST_F(MonitorRunLoop, StopsAtZeroAtTerminationAndAtBreakpoints) {
     poke(0x150, {0xCF});             // RST 08h
     poke(0x200, {0xC3, 0x00, 0x00}); // JP 0000h
     poke(0x100, {0x00, 0x00, 0x00, 0xCF});
@@ -39,7 +39,7 @@ TEST_F(RunLoop, StopsAtZeroAtTerminationAndAtBreakpoints) {
         EXPECT_EQ(run(c.keys), c.expected) << c.keys;
 }
 
-TEST_F(RunLoop, TraceLines) {
+TEST_F(MonitorRunLoop, TraceLines) {
     poke(0x100, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xCF});
     EXPECT_EQ(run("T100\n"), "$ T100\r\n PC=0101\r\n$ ");
@@ -53,13 +53,13 @@ TEST_F(RunLoop, TraceLines) {
     EXPECT_EQ(run("T112,5\n"), "$ T112,5\r\n PC=0008\r\n\r\nProgram terminated at 0113\r\n$ ");
 }
 
-TEST_F(RunLoop, IllegalInstruction) {
+TEST_F(MonitorRunLoop, IllegalInstruction) {
     poke(0x100, {0xED, 0x00, 0x3E, 0x00});
     EXPECT_EQ(run("G100\nX\n"), "$ G100\r\nIllegal instruction at PC = 0102, opcode 3E\r\n$ X" +
                                     registers_at_reset + "\r\n$ ");
 }
 
-TEST_F(RunLoop, OutputPorts) {
+TEST_F(MonitorRunLoop, OutputPorts) {
     poke(0x100, {0x3E, 0x41, 0xD3, 0x01,  // LD A,41h / OUT (1),A
                  0x3E, 0x05, 0xD3, 0x20,  // LD A,5 / OUT (20h),A
                  0x0E, 0x20, 0xED, 0x79,  // LD C,20h / OUT (C),A
@@ -70,7 +70,7 @@ TEST_F(RunLoop, OutputPorts) {
     EXPECT_EQ(run("T100,2\n"), "$ T100,2\r\n PC=0102\r\nA\r\n PC=0104\r\n$ ");
 }
 
-TEST_F(RunLoop, ConsoleInputNeverWaits) {
+TEST_F(MonitorRunLoop, ConsoleInputNeverWaits) {
     poke(0x100, {0xDB, 0x01, 0xFE, 0xFF, 0x28, 0xFA, // wait: IN A,(1) / CP FFh / JR Z,wait
                  0x32, 0x00, 0x20,                   // LD (2000h),A
                  0xDB, 0x01, 0x32, 0x01, 0x20,       // IN A,(1) / LD (2001h),A
@@ -86,7 +86,7 @@ TEST_F(RunLoop, ConsoleInputNeverWaits) {
     EXPECT_EQ(memory[0x2001], 'c');
 }
 
-TEST_F(RunLoop, PortPrompts) {
+TEST_F(MonitorRunLoop, PortPrompts) {
     poke(0x100, {0x0E, 0x10, 0xED, 0x50, 0xED, 0x58, 0xCF}); // IN D,(C) / IN E,(C)
     // SPACE asks again with the digits as the new preset; CR on an empty field repeats it.
     EXPECT_EQ(run("G100\n7 \n\n"), "$ G100\r\nInput port 10 = 7\r\nInput port 10 = \r\n"
@@ -103,14 +103,14 @@ TEST_F(RunLoop, PortPrompts) {
     EXPECT_EQ(state.a, 0x42);
 }
 
-TEST_F(RunLoop, QuitAndResetInsideAPortPrompt) {
+TEST_F(MonitorRunLoop, QuitAndResetInsideAPortPrompt) {
     poke(0x100, {0x0E, 0x10, 0xED, 0x50, 0xCF});
     EXPECT_EQ(run("G100\n12"), "$ G100\r\nInput port 10 = 12"); // input ends: quit
     EXPECT_EQ(run("G100\n12\x03X\n"), "$ G100\r\nInput port 10 = 12\f" + std::string(kestrel::banner) +
                                           "\r\n$ X" + registers_at_reset + "\r\n$ ");
 }
 
-TEST_F(RunLoop, HaltWaitsForResetOrQuit) {
+TEST_F(MonitorRunLoop, HaltWaitsForResetOrQuit) {
     poke(0x100, {0x76});
     EXPECT_EQ(run("G100\n"), "$ G100\r\n");
     EXPECT_EQ(run("G100\n\x03X\n"),
@@ -118,7 +118,7 @@ TEST_F(RunLoop, HaltWaitsForResetOrQuit) {
     EXPECT_EQ(memory[0x100], 0x76); // a reset keeps memory
 }
 
-TEST_F(RunLoop, StartFileLoadsAndReloadsAfterReset) {
+TEST_F(MonitorRunLoop, StartFileLoadsAndReloadsAfterReset) {
     const std::string path = fixture("good.hex");
     const std::string loaded = "\r\n Loading      : " + upper(path) +
                                "\r\n Begin address: 0100\r\n End address  : 010F"
@@ -130,7 +130,7 @@ TEST_F(RunLoop, StartFileLoadsAndReloadsAfterReset) {
     EXPECT_EQ(state.pc, 0x0100);
 }
 
-TEST_F(RunLoop, FailedLoadsKeepPcAndTheirPartialData) {
+TEST_F(MonitorRunLoop, FailedLoadsKeepPcAndTheirPartialData) {
     const std::string missing = fixture("missing");
     EXPECT_EQ(run("X\n", missing.c_str()),
               "\r\n Loading      : " + upper(missing) + ".HEX\r\n Error\r\n$ X" + registers_at_reset + "\r\n$ ");
@@ -182,7 +182,7 @@ public:
 
 } // namespace
 
-TEST_F(RunLoop, KeyStormKeepsTheFirst80Characters) {
+TEST_F(MonitorRunLoop, KeyStormKeepsTheFirst80Characters) {
     poke(0x100, {0x21, 0x00, 0x20,             // LD HL,2000h
                  0x0E, 0x10, 0x10, 0xFE,       // LD C,10h / delay: DJNZ delay
                  0x0D, 0x20, 0xFB,             // DEC C / JR NZ,delay
@@ -200,7 +200,7 @@ TEST_F(RunLoop, KeyStormKeepsTheFirst80Characters) {
     EXPECT_NE(host.out.find("Program terminated at 0115"), std::string::npos);
 }
 
-TEST_F(RunLoop, ResetReachesAProgramInAnEndlessLoop) {
+TEST_F(MonitorRunLoop, ResetReachesAProgramInAnEndlessLoop) {
     poke(0x100, {0x18, 0xFE}); // JR $
     StormHost host;
     host.break_after = 1000;   // about 16,000 instructions in

@@ -41,7 +41,7 @@ TEST_P(ScreenCursor, EndsWhereExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenCursor,
+    TerminalScreenCases, ScreenCursor,
     testing::Values(
         CursorCase{"text", "abc", 0, 3, "abc"},
         CursorCase{"cr", "abc\rX", 0, 1, "Xbc"},
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(Screen, WrapsAfterColumn79AndScrollsAtTheBottom) {
+TEST(TerminalScreenText, WrapsAfterColumn79AndScrollsAtTheBottom) {
     TerminalScreen s;
     feed(s, std::string(80, 'a') + "b");
     EXPECT_EQ(s.row(), 1);
@@ -94,7 +94,7 @@ TEST(Screen, WrapsAfterColumn79AndScrollsAtTheBottom) {
     EXPECT_EQ(row(s, 24), "y");
 }
 
-TEST(Screen, LineFeedOnTheBottomRowScrollsToColumn0) {
+TEST(TerminalScreenText, LineFeedOnTheBottomRowScrollsToColumn0) {
     TerminalScreen s;
     feed(s, "top\x1b[24;5Hz\n");
     EXPECT_EQ(s.row(), 24);
@@ -103,7 +103,7 @@ TEST(Screen, LineFeedOnTheBottomRowScrollsToColumn0) {
     EXPECT_EQ(row(s, 0), "");
 }
 
-TEST(Screen, ColoursFromTheTable) {
+TEST(TerminalScreenText, ColoursFromTheTable) {
     TerminalScreen s;
     feed(s, "\x1b[31;44mR\x1b[32mG\x1b[1;49mx");
     EXPECT_EQ(s.cell(0, 0).text, 0x0000FFu);
@@ -117,7 +117,7 @@ TEST(Screen, ColoursFromTheTable) {
     EXPECT_EQ(s.background_colour(), 0x000000u);
 }
 
-TEST(Screen, BellsAndHighBytes) {
+TEST(TerminalScreenText, BellsAndHighBytes) {
     TerminalScreen s;
     feed(s, "\a\a");
     EXPECT_EQ(s.take_bells(), 2);
