@@ -146,6 +146,7 @@ void Assembly::prepare_pass2() {
     macros_.reset_expansions();
     replacements_ = 0;
     include_opens_ = 0;
+    expansion_lines_ = 0;
     listing_.header(date_text_, time_text_, source_path_);
 }
 

@@ -41,6 +41,10 @@ public:
     /// missing: files that include each other more than once would otherwise
     /// multiply, 14 levels deep, into more lines than any assembly can finish.
     static constexpr int max_include_opens = 256;
+    /// Lines that expansions may yield in one pass. Past it a macro call is an error
+    /// and ends the expansions: macros that each call the next several times would
+    /// otherwise multiply, 9 levels deep, into more lines than any assembly can finish.
+    static constexpr int max_expansion_lines = 100000;
 
 private:
     // What a pass-2 action yields.
@@ -160,6 +164,7 @@ private:
     std::array<Level, max_expansion_depth> levels_;
     int depth_ = 0;
     int replacements_ = 0;
+    int expansion_lines_ = 0; // in this pass
     char prefix_[16] = {};
     std::string substituted_;
     std::string scratch_;

@@ -61,6 +61,11 @@ bool Assembly::call_macro(std::string_view name) {
         if (line_from_expansion_ && depth_ > 0) text = substitute(text, scratch_);
         arguments[size_t(i)] = std::string(text.substr(0, max_operand_length));
     }
+    if (expansion_lines_ >= max_expansion_lines) {
+        if (pass_ == 2) diagnostics_.error(MacroDefinitionError);
+        end_expansions();
+        return true;
+    }
     if (depth_ == max_expansion_depth) {
         // The deepest level is taken over by the new expansion. A macro that keeps
         // calling itself would do so for ever; it is stopped after a bound.
@@ -91,6 +96,7 @@ bool Assembly::next_expansion_line() {
         line_text_[n] = '\0';
         line_length_ = int(n);
         level.position = end + 1;
+        ++expansion_lines_;
         flag_char_ = '+';
         line_from_expansion_ = true;
         return true;

@@ -98,6 +98,28 @@ TEST_F(MarlinTool, IncludeFilesThatMultiplyAreCut) {
     EXPECT_LT(lines, 2000);
 }
 
+// M1 calls M2 eight times, M2 calls M3 eight times, and so on to M9: 8^8 expansions
+// if nothing stopped them. After 100,000 expansion lines in a pass a call is error 7
+// and the expansions end, so the assembly finishes.
+TEST_F(MarlinTool, MacrosThatMultiplyAreCut) {
+    std::string source;
+    for (int level = 9; level >= 1; --level) {
+        char line[32];
+        std::snprintf(line, sizeof line, "M%d\tMACRO\n", level);
+        source += line;
+        for (int call = 0; call < (level == 9 ? 0 : 8); ++call) {
+            std::snprintf(line, sizeof line, "\tM%d\n", level + 1);
+            source += line;
+        }
+        source += level == 9 ? "\tNOP\n\tENDM\n" : "\tENDM\n";
+    }
+    write("main.asm", source + "\tMEXP\tOFF\n\tM1\n\tM1\n\tEND\n");
+    ToolRun r = run("main.asm");
+    EXPECT_EQ(r.status, 1);
+    // One error where the bound is met, one for the second M1.
+    EXPECT_NE(r.output.find("main.asm: 2 errors, 0 warnings\n"), std::string::npos) << r.output;
+}
+
 TEST_F(MarlinTool, FilesThatCannotBeOpenedExitTwo) {
     EXPECT_EQ(run("nothere.asm").status, 2);
     EXPECT_EQ(run("nothere.asm").output, "Cannot open NOTHERE.ASM\n");
