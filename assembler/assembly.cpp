@@ -199,7 +199,8 @@ bool Assembly::read_line() {
 
 void Assembly::split_line() {
     split_fields({line_text_, size_t(line_length_)}, fields_);
-    raw_label_first_ = fields_.label_length > 0 ? fields_.label[0] : '\0';
+    raw_label_length_ = fields_.label_length;
+    for (int i = 0; i < raw_label_length_; ++i) raw_label_[i] = fields_.label[size_t(i)];
     if (line_from_expansion_ && fields_.label_length > 0) {
         // Labels inside an expansion get the expansion's prefix, cut to nine characters.
         std::string_view prefix = local_prefix();
@@ -244,7 +245,7 @@ void Assembly::pass2_line() {
     defl_flag_ = false;
     address_.set_address(location_);
     label_checked_ = false;
-    if (fields_.label_length > 0 && !is_symbol_start(raw_label_first_))
+    if (raw_label_length_ > 0 && !is_symbol_start(raw_label_[0]))
         diagnostics_.warning(LabelIgnored);
 
     std::optional<Keyword> keyword = find_keyword(fields_.opcode_text());

@@ -129,7 +129,9 @@ private:
     int line_length_ = 0;
     LineFields fields_;
     std::array<std::string_view, max_operands_stored> operands_{};
-    char raw_label_first_ = 0; // first character of the label as written
+    std::string_view raw_label() const { return {raw_label_, size_t(raw_label_length_)}; }
+    char raw_label_[max_word_length + 1] = {}; // the label as written, without a local prefix
+    int raw_label_length_ = 0;
     bool line_from_expansion_ = false;
     bool label_checked_ = false;
     bool skip_label_ = false;   // the line defines no label (MACRO, a dropped COND)

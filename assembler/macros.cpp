@@ -7,7 +7,8 @@ namespace marlin {
 
 void Assembly::define_macro() {
     auto macro = std::make_unique<Macro>();
-    macro->name = std::string(fields_.label_text());
+    // A macro defined inside an expansion keeps its name as written, so it can be called.
+    macro->name = std::string(raw_label());
     bool valid = true;
     for (int i = 0; i < fields_.stored_operands(); ++i) {
         std::string_view p = fields_.operand_text(i);
@@ -37,7 +38,7 @@ Assembly::LineResult Assembly::skip_macro_definition() {
     LineResult r;
     r.finished = true;
     skip_label_ = true;
-    if (!macros_.find(fields_.label_text())) diagnostics_.error(MacroDefinitionError);
+    if (!macros_.find(raw_label())) diagnostics_.error(MacroDefinitionError);
     address_.clear();
     listing_line(0);
     // The body is listed line by line with blank addresses; nothing in it is assembled.
