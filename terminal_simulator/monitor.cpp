@@ -109,18 +109,24 @@ template <bool Tracing, bool Breakpoints> void Monitor::run_steps() {
         counter += left;
         do {
             // A breakpoint at 0000 or 0008 never reports: those two come first.
+            // One comparison screens 0000..0008; 0001..0007 are ordinary addresses.
             if (pc <= 0x0008 || (Breakpoints && (pc == bp1 || pc == bp2))) [[unlikely]] {
-                iteration_ = counter - left + 1;
-                if (pc == 0x0000)
-                    return;
-                if (pc == 0x0008) {
-                    s.pc = static_cast<uint16_t>(memory_[s.sp] | memory_[uint16_t(s.sp + 1)] << 8);
-                    s.sp = static_cast<uint16_t>(s.sp + 2);
-                    console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
+                const bool stop = pc == 0x0000 || pc == 0x0008 ||
+                                  (Breakpoints && (pc == bp1 || pc == bp2));
+                if (stop) {
+                    iteration_ = counter - left + 1;
+                    if (pc == 0x0000)
+                        return;
+                    if (pc == 0x0008) {
+                        s.pc = static_cast<uint16_t>(memory_[s.sp] |
+                                                     memory_[uint16_t(s.sp + 1)] << 8);
+                        s.sp = static_cast<uint16_t>(s.sp + 2);
+                        console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
+                        return;
+                    }
+                    console_.print("\r\nBreakpoint at %04X\r\n", pc);
                     return;
                 }
-                console_.print("\r\nBreakpoint at %04X\r\n", pc);
-                return;
             }
             s.pc = pc; // lets the compiler hand the register to the step as well
             cpu_.step();

@@ -22,6 +22,7 @@ TEST_F(MonitorRunLoop, StopsAtZeroAtTerminationAndAtBreakpoints) {
     poke(0x150, {0xCF});             // RST 08h
     poke(0x200, {0xC3, 0x00, 0x00}); // JP 0000h
     poke(0x100, {0x00, 0x00, 0x00, 0xCF});
+    poke(0x001, {0x00, 0xCF});       // NOP / RST 08h: 0001..0007 are ordinary addresses
     struct Case {
         const char *keys, *expected;
     } cases[] = {
@@ -34,6 +35,9 @@ TEST_F(MonitorRunLoop, StopsAtZeroAtTerminationAndAtBreakpoints) {
         {"XP\n100\nG,102\n", "$ XP\r\n PC = 0000 - 100\r\n$ G,102\r\n\r\nBreakpoint at 0102\r\n$ "},
         {"G100,300,101\n", "$ G100,300,101\r\n\r\nBreakpoint at 0101\r\n$ "},
         {"G100,8,0\n", "$ G100,8,0\r\n\r\nProgram terminated at 0104\r\n$ "},
+        {"G1\n", "$ G1\r\n\r\nProgram terminated at 0003\r\n$ "},
+        {"G1,5\n", "$ G1,5\r\n\r\nProgram terminated at 0003\r\n$ "},
+        {"T1,2\n", "$ T1,2\r\n PC=0002\r\n PC=0008\r\n$ "},
     };
     for (const Case &c : cases)
         EXPECT_EQ(run(c.keys), c.expected) << c.keys;
