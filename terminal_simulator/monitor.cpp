@@ -108,23 +108,11 @@ template <bool Tracing, bool Breakpoints> void Monitor::run_steps() {
         unsigned left = 16 - (counter & 15);
         counter += left;
         do {
-            // A breakpoint at 0000 or 0008 never reports: those two come first.
-            // One comparison screens 0000..0008; 0001..0007 are ordinary addresses.
+            // One comparison screens 0000..0008 (where 0001..0007 are ordinary addresses);
+            // the rest of the checks stay out of the hot loop.
             if (pc <= 0x0008 || (Breakpoints && (pc == bp1 || pc == bp2))) [[unlikely]] {
-                const bool stop = pc == 0x0000 || pc == 0x0008 ||
-                                  (Breakpoints && (pc == bp1 || pc == bp2));
-                if (stop) {
+                if (stops_at(pc, Breakpoints && (pc == bp1 || pc == bp2))) {
                     iteration_ = counter - left + 1;
-                    if (pc == 0x0000)
-                        return;
-                    if (pc == 0x0008) {
-                        s.pc = static_cast<uint16_t>(memory_[s.sp] |
-                                                     memory_[uint16_t(s.sp + 1)] << 8);
-                        s.sp = static_cast<uint16_t>(s.sp + 2);
-                        console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
-                        return;
-                    }
-                    console_.print("\r\nBreakpoint at %04X\r\n", pc);
                     return;
                 }
             }
@@ -140,6 +128,24 @@ template <bool Tracing, bool Breakpoints> void Monitor::run_steps() {
             }
         } while (--left != 0);
     }
+}
+
+bool Monitor::stops_at(uint16_t pc, bool breakpoint) {
+    // The order is fixed: a breakpoint at 0000 or 0008 never reports.
+    z80::Z80State &s = cpu_.state;
+    if (pc == 0x0000)
+        return true;
+    if (pc == 0x0008) {
+        s.pc = static_cast<uint16_t>(memory_[s.sp] | memory_[uint16_t(s.sp + 1)] << 8);
+        s.sp = static_cast<uint16_t>(s.sp + 2);
+        console_.print("\r\nProgram terminated at %04X\r\n", s.pc);
+        return true;
+    }
+    if (breakpoint) {
+        console_.print("\r\nBreakpoint at %04X\r\n", pc);
+        return true;
+    }
+    return false;
 }
 
 uint8_t Monitor::port_in(uint8_t port) {

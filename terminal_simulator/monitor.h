@@ -57,6 +57,9 @@ private:
     void run_loop();
     /// The run loop for one case of trace mode and breakpoints; returns to enter the monitor.
     template <bool Tracing, bool Breakpoints> void run_steps();
+    /// The run loop's stops at PC (0000, 0008, a breakpoint), with their messages; false
+    /// when the instruction at PC is to run.
+    [[gnu::noinline]] bool stops_at(uint16_t pc, bool breakpoint);
     Result dispatch(const std::string &line);
     /// The L command's work for a name as typed; false when the load fails.
     bool load(const std::string &typed_name);
