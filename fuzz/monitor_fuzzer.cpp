@@ -3,7 +3,7 @@
 // Input: one byte that picks the start file (an assembled example, a HEX fixture, or
 // none), then the keys. A line feed is Enter, byte 03 is CTL-BREAK, and the end of the
 // keys is quit. A running program gets a CTL-BREAK after a bounded number of polls
-// and the whole session a quit, so that a program that never stops ends anyway.
+// (or time) and the whole session a quit, so that a program that never stops ends.
 //
 // The target works in its scratch directory (so that "L good" finds a fixture):
 // give it its corpus and dictionary by absolute paths.
@@ -12,6 +12,7 @@
 #include "scratch_dir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,11 @@ namespace {
 constexpr int polls_per_run = 4096;
 /// Polls in a whole session before the window quits.
 constexpr int polls_per_session = 8 * polls_per_run;
+/// Time bounds beside the poll counts: a repeating block instruction (CPIR with BC = 0)
+/// is one step of up to 65,536 iterations, so 16 steps between polls can take long
+/// under the sanitizers.
+constexpr auto time_per_run = std::chrono::milliseconds(250);
+constexpr auto time_per_session = std::chrono::milliseconds(1500);
 
 class KeyHost final : public kestrel::TerminalHost {
 public:
@@ -37,19 +43,20 @@ public:
             std::abort(); // TM_PUTCHAR carries one character
     }
     bool peek(KestrelMessage &out) override {
-        if (++session_polls_ > polls_per_session) {
+        const auto now = Clock::now();
+        if (++session_polls_ > polls_per_session || now - session_start_ > time_per_session) {
             out = {KMSG_QUIT, 0};
             return true;
         }
-        if (++run_polls_ > polls_per_run) {
-            run_polls_ = 0;
+        if (++run_polls_ > polls_per_run || now - run_start_ > time_per_run) {
+            new_run();
             out = {KMSG_BREAK, 0};
             return true;
         }
         return false;
     }
     void wait(KestrelMessage &out) override {
-        run_polls_ = 0;
+        new_run();
         if (!key(out))
             out = {KMSG_QUIT, 0};
     }
@@ -57,6 +64,13 @@ public:
     void message_box(const char *) override {}
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void new_run() {
+        run_polls_ = 0;
+        run_start_ = Clock::now();
+    }
+
     bool key(KestrelMessage &out) {
         for (;;) {
             if (next_ == end_)
@@ -77,6 +91,8 @@ private:
     bool after_cr_ = false;
     int run_polls_ = 0;
     int session_polls_ = 0;
+    Clock::time_point run_start_ = Clock::now();
+    const Clock::time_point session_start_ = run_start_;
 };
 
 class SilentAssembly final : public marlin::AssemblyHost {
