@@ -31,6 +31,8 @@ public:
     ParseStop parse(uint32_t &value, ArgumentSize size);
     /// Skips blanks; the character there, or end_of_line.
     int skip_blanks();
+    /// The PC that later terms read as "PC": G and T set it to their address first.
+    void set_pc(uint16_t pc) { pc_ = pc; }
     /// The rest of the line from the cursor.
     std::string rest() const { return line_.substr(cursor_ < line_.size() ? cursor_ : line_.size()); }
 

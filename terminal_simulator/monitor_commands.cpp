@@ -156,6 +156,8 @@ Monitor::Result Monitor::go(ArgumentParser &args) {
         if (!stop.at_end() && stop.ch != ',')
             return Result::error;
     }
+    // The breakpoints see the new PC, though PC itself changes only when the line is good.
+    args.set_pc(static_cast<uint16_t>(address));
     if (args.skip_blanks() != ParseStop::end_of_line) {
         ParseStop stop = args.parse(bp1, ArgumentSize::word);
         if (!stop.at_end() && stop.ch != ',')
@@ -224,6 +226,7 @@ Monitor::Result Monitor::trace(ArgumentParser &args) {
         if (!stop.at_end() && stop.ch != ',')
             return Result::error;
     }
+    args.set_pc(static_cast<uint16_t>(address));
     if (args.skip_blanks() == ',') {
         const ParseStop stop = args.parse(steps, ArgumentSize::word);
         if (!stop.at_end())

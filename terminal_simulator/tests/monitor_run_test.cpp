@@ -35,6 +35,7 @@ TEST_F(MonitorRunLoop, StopsAtZeroAtTerminationAndAtBreakpoints) {
         {"XP\n100\nG,102\n", "$ XP\r\n PC = 0000 - 100\r\n$ G,102\r\n\r\nBreakpoint at 0102\r\n$ "},
         {"G100,300,101\n", "$ G100,300,101\r\n\r\nBreakpoint at 0101\r\n$ "},
         {"G100,8,0\n", "$ G100,8,0\r\n\r\nProgram terminated at 0104\r\n$ "},
+        {"G100,PC+2\n", "$ G100,PC+2\r\n\r\nBreakpoint at 0102\r\n$ "}, // PC is 0100 by then
         {"G1\n", "$ G1\r\n\r\nProgram terminated at 0003\r\n$ "},
         {"G1,5\n", "$ G1,5\r\n\r\nProgram terminated at 0003\r\n$ "},
         {"T1,2\n", "$ T1,2\r\n PC=0002\r\n PC=0008\r\n$ "},
