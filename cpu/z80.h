@@ -49,10 +49,14 @@ public:
     }
 
     /// Executes exactly one instruction, a repeating block instruction with all its steps.
-    void step() {
+    void step() { state.pc = step_at(state.pc); }
+
+    /// The same step for run loops that carry PC in a register: executes the instruction
+    /// at `pc` and returns the next PC. `state.pc` is stored only where a hook may look
+    /// at it, so the caller stores the returned PC itself before anyone else reads it.
+    uint16_t step_at(uint16_t pc) {
         if constexpr (graphical) last_write_count = 0;
-        const uint16_t pc = state.pc;
-        state.pc = detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
+        return detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
     }
 
     /// The same operations under the names the simulators' own code uses.

@@ -95,8 +95,9 @@ template <bool Tracing, bool Breakpoints> void Monitor::run_steps() {
     // would be reloaded after each of them.
     const uint16_t bp1 = breakpoint1_, bp2 = breakpoint2_;
     uint32_t counter = iteration_;
-    // PC is carried in a register from one step to the next: reloading it from the
-    // state right after the step stored it costs a store-to-load round trip.
+    // PC is carried in a register from one step to the next and stored only when the
+    // loop stops (a reset or quit thrown from a poll or a hook does not need it): a
+    // store and reload through the state per step costs a store-to-load round trip.
     uint16_t pc = s.pc;
     for (;;) {
         if ((counter & 15) == 0) {
@@ -116,15 +117,15 @@ template <bool Tracing, bool Breakpoints> void Monitor::run_steps() {
                     return;
                 }
             }
-            s.pc = pc; // lets the compiler hand the register to the step as well
-            cpu_.step();
-            pc = s.pc;
+            pc = cpu_.step_at(pc);
             if constexpr (Tracing) {
                 iteration_ = counter - left + 1;
                 if (step_count_ != 0)
                     console_.print(" PC=%04X\r\n", pc);
-                if (--step_count_ == 0)
+                if (--step_count_ == 0) {
+                    s.pc = pc;
                     return;
+                }
             }
         } while (--left != 0);
     }
@@ -133,6 +134,7 @@ template <bool Tracing, bool Breakpoints> void Monitor::run_steps() {
 bool Monitor::stops_at(uint16_t pc, bool breakpoint) {
     // The order is fixed: a breakpoint at 0000 or 0008 never reports.
     z80::Z80State &s = cpu_.state;
+    s.pc = pc;
     if (pc == 0x0000)
         return true;
     if (pc == 0x0008) {
