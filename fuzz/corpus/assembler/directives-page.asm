@@ -1,5 +1,0 @@
-	PAGE
-	NOP
-	PAGE
-	NOP
-	END

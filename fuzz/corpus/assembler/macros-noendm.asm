@@ -1,4 +1,0 @@
-; A macro without ENDM.
-M	MACRO
-	NOP
-	END
