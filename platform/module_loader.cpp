@@ -1,6 +1,8 @@
 // Loads a shared module with dlopen, from the program's own directory first.
 #include "module_loader.h"
 
+#include "app_paths.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -26,12 +28,14 @@ Module::~Module() { unload(); }
 bool Module::load(const std::string &file_name) {
     unload();
     if (file_name.find('/') == std::string::npos) {
-        std::string beside = executable_directory() + "/" + file_name;
-        if (access(beside.c_str(), R_OK) == 0)
-            handle_ = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_) {
-            path_ = beside;
-            return true;
+        for (const std::string &dir : module_directories(executable_directory())) {
+            std::string candidate = dir + "/" + file_name;
+            if (access(candidate.c_str(), R_OK) != 0) continue;
+            handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle_) {
+                path_ = candidate;
+                return true;
+            }
         }
     }
     handle_ = dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL);

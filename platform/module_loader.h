@@ -15,7 +15,8 @@ public:
     Module &operator=(Module &&other) noexcept;
     ~Module();
 
-    /// Looks beside the running program first, then along the usual search path.
+    /// Looks beside the running program first, then in the installed tree's module
+    /// folder (<prefix>/lib/z80suite), then along the usual search path.
     bool load(const std::string &file_name);
     /// The export's address, or nullptr when it is missing.
     void *symbol(const char *name) const;
