@@ -4,6 +4,9 @@
 #include "module_loader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -56,6 +59,41 @@ Located find_data_directory(const std::string &beside_name, const std::string &i
 
 std::vector<std::string> module_directories(const std::string &program_dir) {
     return {program_dir, join(join(parent_of(program_dir), "lib"), "z80suite")};
+}
+
+Located find_module_from(const std::string &program_dir, const std::string &file_name) {
+    Located result;
+    for (const std::string &dir : module_directories(program_dir)) {
+        result.tried.push_back(dir);
+        std::string candidate = join(dir, file_name);
+        struct stat st{};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            access(candidate.c_str(), R_OK) == 0) {
+            result.path = candidate;
+            break;
+        }
+    }
+    return result;
+}
+
+Located find_module(const std::string &file_name) {
+    return find_module_from(executable_directory(), file_name);
+}
+
+int report_installation(const std::string &program, const std::vector<InstalledPart> &parts) {
+    int status = 0;
+    for (const InstalledPart &part : parts) {
+        if (part.where.found()) {
+            std::printf("%s: %s\n", part.name.c_str(), part.where.path.c_str());
+        } else {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: cannot find %s (looked in %s)\n", program.c_str(),
+                         part.name.c_str(), part.where.tried_text().c_str());
+            status = 1;
+        }
+    }
+    std::fflush(stdout);
+    return status;
 }
 
 } // namespace platform

@@ -30,4 +30,20 @@ Located find_data_directory_from(const std::string &program_dir, const std::stri
 /// then <prefix>/lib/z80suite.
 std::vector<std::string> module_directories(const std::string &program_dir);
 
+/// The module directory that holds `file_name` (e.g. "libmarlin.so"), in the order
+/// Module::load tries them; `path` is the file itself.
+Located find_module_from(const std::string &program_dir, const std::string &file_name);
+Located find_module(const std::string &file_name);
+
+/// One part a program needs, with where it was found or looked for.
+struct InstalledPart {
+    std::string name; ///< "help", "examples", "libmarlin.so", ...
+    Located where;
+};
+
+/// The report of a program's `--check-install`: "NAME: PATH" on standard output for each
+/// part found, "PROGRAM: cannot find NAME (looked in A and B)" on standard error for each
+/// part missing. Returns the exit status: 0 when everything was found, 1 otherwise.
+int report_installation(const std::string &program, const std::vector<InstalledPart> &parts);
+
 } // namespace platform

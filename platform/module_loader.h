@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,11 +24,20 @@ public:
     bool loaded() const { return handle_ != nullptr; }
     /// The path that was actually loaded.
     const std::string &path() const { return path_; }
+    /// After a failed load: every place looked at, in order ("the library search path"
+    /// last), and the loader's own reason for the last file that was there but failed.
+    const std::vector<std::string> &tried() const { return tried_; }
+    const std::string &error() const { return error_; }
+    /// "a, b and c" of the places tried, for messages such as
+    /// "Cannot load libmarlin.so (looked in a, b and the library search path)".
+    std::string tried_text() const;
     void unload();
 
 private:
     void *handle_ = nullptr;
     std::string path_;
+    std::vector<std::string> tried_;
+    std::string error_;
 };
 
 /// The directory of the running program, without a trailing separator.

@@ -52,3 +52,45 @@ TEST(AppPaths, ModuleDirectories) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppPathsTest, ModuleFoundBesideThenInTheInstalledTree) {
+    fs::create_directories(root / "lib" / "z80suite");
+    auto touch = [](const fs::path &p) { std::FILE *f = std::fopen(p.c_str(), "w"); std::fclose(f); };
+    // A directory with the module's name is not the module.
+    fs::create_directories(root / "bin" / "libmarlin.so");
+    touch(root / "lib" / "z80suite" / "libmarlin.so");
+    auto installed = platform::find_module_from((root / "bin").string(), "libmarlin.so");
+    EXPECT_EQ(installed.path, (root / "lib" / "z80suite" / "libmarlin.so").string());
+
+    auto missing = platform::find_module_from((root / "bin").string(), "libkestrel.so");
+    EXPECT_FALSE(missing.found());
+    EXPECT_EQ(missing.tried_text(),
+              (root / "bin").string() + " and " + (root / "lib" / "z80suite").string());
+}
+
+TEST_F(AppPathsTest, InstallationReportNamesWhatIsMissingAndWhere) {
+    fs::create_directories(root / "share" / "z80suite" / "help" / "tallow");
+    std::string bin = (root / "bin").string();
+    std::vector<platform::InstalledPart> parts{
+        {"help", platform::find_data_directory_from(bin, "help/tallow", "help/tallow")},
+        {"examples", platform::find_data_directory_from(bin, "Examples", "examples")}};
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int status = platform::report_installation("tallow", parts);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "help: " + (root / "share/z80suite/help/tallow").string() + "\n");
+    EXPECT_EQ(err, "tallow: cannot find examples (looked in " + (root / "bin/Examples").string() +
+                       " and " + (root / "share/z80suite/examples").string() + ")\n");
+
+    fs::create_directories(root / "bin" / "Examples");
+    parts[1].where = platform::find_data_directory_from(bin, "Examples", "examples");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(platform::report_installation("tallow", parts), 0);
+    ::testing::internal::GetCapturedStdout();
+}
+
+} // namespace
