@@ -1,0 +1,42 @@
+// The port addresses of the peripherals and their text forms in the settings and dialog.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tallow {
+
+/// The configurable peripherals, in the order of the settings and of the dialog's fields.
+enum class Peripheral { switches, leds, slider, bar, seg7, draw_pad, sound, timer };
+inline constexpr int peripheral_count = 8;
+
+/// Addresses of a fresh installation.
+inline constexpr std::array<uint32_t, peripheral_count> default_port_addresses = {
+    0x2, 0x3, 0x4, 0x5, 0xA, 0xE021, 0xE031, 0xE040};
+
+/// Setting value names, in peripheral order.
+inline constexpr std::array<const char *, peripheral_count> port_setting_names = {
+    "Switches", "LEDs", "Slider", "Bar display", "7 segment display",
+    "Drawpad", "Sound device", "System timer"};
+
+/// The device library path's setting name.
+inline constexpr const char *device_library_setting_name = "Device library";
+
+/// The eight configured port addresses. Only values up to FF can ever match a port.
+struct PeripheralConfig {
+    std::array<uint32_t, peripheral_count> address = default_port_addresses;
+
+    uint32_t operator[](Peripheral p) const { return address[static_cast<int>(p)]; }
+    uint32_t &operator[](Peripheral p) { return address[static_cast<int>(p)]; }
+};
+
+/// "%08X".
+std::string format_port_address(uint32_t value);
+
+/// Leading hexadecimal digits after optional blanks, either case; no digits gives 0.
+/// Digits beyond 32 bits keep the low 32 bits.
+uint32_t parse_hex_prefix(std::string_view text);
+
+} // namespace tallow
