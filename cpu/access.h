@@ -62,6 +62,20 @@ template <class C> inline uint16_t pop16(C &c) {
     return value;
 }
 
+/// Port input at a full bus address: the host's wide hook when it has one, else the 8-bit
+/// hook with the low byte.
+template <class C> inline uint8_t bus_in(C &c, uint16_t address) {
+    if constexpr (requires { c.host.port_in_wide(address); }) return c.host.port_in_wide(address);
+    else return c.host.port_in(static_cast<uint8_t>(address));
+}
+
+template <class C> inline void bus_out(C &c, uint16_t address, uint8_t value) {
+    if constexpr (requires { c.host.port_out_wide(address, value); })
+        c.host.port_out_wide(address, value);
+    else
+        c.host.port_out(static_cast<uint8_t>(address), value);
+}
+
 /// Machine cycles of the instruction; only the graphical build counts them.
 template <class C> inline void count(C &c, int cycles) {
     if constexpr (C::graphical) c.state.cycles = static_cast<uint16_t>(cycles);

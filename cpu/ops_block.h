@@ -108,8 +108,12 @@ template <class C, bool Dec, bool Repeat> uint16_t in_block(C &c, uint16_t pc) {
         if constexpr (console) {
             value = console_read(c);
         } else {
-            value = c.host.port_in(static_cast<uint8_t>(s.c));
-            if constexpr (C::graphical) set_szp(s, value);
+            if constexpr (C::graphical) {
+                value = bus_in(c, s.bc());  // B before its decrement
+                set_szp(s, value);
+            } else {
+                value = c.host.port_in(static_cast<uint8_t>(s.c));
+            }
         }
         c.memory[s.hl()] = static_cast<uint8_t>(value);
         s.set_hl(s.hl() + delta);
@@ -134,6 +138,9 @@ template <class C, bool Dec, bool Repeat> uint16_t out_block(C &c, uint16_t pc) 
         uint8_t value = c.memory[s.hl()];
         if constexpr (console) {
             if (s.c == 1) c.host.console_out(value);
+        } else if constexpr (C::graphical) {
+            // The chip decrements B before it puts BC on the bus.
+            bus_out(c, static_cast<uint16_t>(((s.b - 1) & 0xFF) << 8 | s.c), value);
         } else {
             c.host.port_out(static_cast<uint8_t>(s.c), value);
         }

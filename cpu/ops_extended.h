@@ -32,10 +32,13 @@ template <class C, int R> uint16_t in_r_c(C &c, uint16_t pc) {
     return c.state.pc;
 }
 
-/// OUT (C),r
+/// OUT (C),r: the graphical build puts BC on the bus.
 template <class C, int R> uint16_t out_c_r(C &c, uint16_t pc) {
     c.state.pc = pc;
-    c.host.port_out(static_cast<uint8_t>(c.state.c), static_cast<uint8_t>(reg<R>(c.state)));
+    if constexpr (C::graphical)
+        bus_out(c, c.state.bc(), static_cast<uint8_t>(reg<R>(c.state)));
+    else
+        c.host.port_out(static_cast<uint8_t>(c.state.c), static_cast<uint8_t>(reg<R>(c.state)));
     count(c, 3);
     return c.state.pc;
 }
@@ -102,9 +105,19 @@ template <class C> uint16_t neg(C &c, uint16_t pc) {
     return pc;
 }
 
-/// RETN and RETI: plain returns, IFF is left alone (there are no interrupts to return from).
-template <class C> uint16_t retn(C &c, uint16_t) {
+/// RETN and RETI: plain returns that leave IFF alone, except that in the graphical build a
+/// RETN that ends the service of an accepted NMI gives back the IFF the NMI found.
+template <class C, bool Reti> uint16_t retn(C &c, uint16_t) {
     count(c, 4);
+    if constexpr (C::graphical && !Reti) {
+        if (c.nmi_active) {
+            c.nmi_active = false;
+            c.state.iff = c.iff_before_nmi;
+            c.state.pc = pop16(c);
+            if (c.state.iff) c.host.show_interrupt_state(true);
+            return c.state.pc;
+        }
+    }
     return pop16(c);
 }
 

@@ -351,23 +351,30 @@ template <class C, int P> uint16_t rst(C &c, uint16_t pc) {
 
 // --- Input and output ---------------------------------------------------------------------
 
-/// IN A,(n): the graphical build sets S, Z, P/V and N from the byte, the terminal build no flag.
+/// IN A,(n): the graphical build puts A x 256 + n on the bus and sets S, Z, P/V and N from
+/// the byte; the terminal build passes n alone and sets no flag.
 template <class C> uint16_t in_a_n(C &c, uint16_t pc) {
     uint8_t port = fetch8(c, pc);
     c.state.pc = pc;
-    c.state.a = c.host.port_in(port);
     if constexpr (C::graphical) {
+        c.state.a = bus_in(c, static_cast<uint16_t>(c.state.a << 8 | port));
         set_szp(c.state, c.state.a);
         c.state.flag_n = 0;
+    } else {
+        c.state.a = c.host.port_in(port);
     }
     count(c, 3);
     return c.state.pc;
 }
 
+/// OUT (n),A: the graphical build puts A x 256 + n on the bus.
 template <class C> uint16_t out_n_a(C &c, uint16_t pc) {
     uint8_t port = fetch8(c, pc);
     c.state.pc = pc;
-    c.host.port_out(port, static_cast<uint8_t>(c.state.a));
+    if constexpr (C::graphical)
+        bus_out(c, static_cast<uint16_t>(c.state.a << 8 | port), static_cast<uint8_t>(c.state.a));
+    else
+        c.host.port_out(port, static_cast<uint8_t>(c.state.a));
     count(c, 3);
     return c.state.pc;
 }
@@ -380,9 +387,14 @@ template <class C> uint16_t nop(C &c, uint16_t pc) {
 }
 
 /// HALT: PC already points past it; the host keeps control until it abandons the instruction.
+/// In the graphical build a request that is ready already ends the HALT at once: it is
+/// accepted after this step, with the address after the HALT as its return address.
 template <class C> uint16_t halt(C &c, uint16_t pc) {
     c.state.pc = pc;
     count(c, 1);
+    if constexpr (C::graphical) {
+        if (c.interrupt_ready()) return pc;
+    }
     c.host.halt_wait();
     return c.state.pc;
 }

@@ -213,7 +213,7 @@ template <class C, int Op> constexpr Handler<C> ed_entry() {
     } else if constexpr (Z == 4) {
         return &neg<C>;
     } else if constexpr (Z == 5) {
-        return &retn<C>;                                       // RETN, RETI
+        return &retn<C, Y == 1>;                               // RETN (45), RETI (4D)
     } else if constexpr (Z == 6) {
         return &im<C, Y == 0 ? 0 : Y - 1>;                     // IM 0 (46), 1 (56), 2 (5E)
     } else {

@@ -1,6 +1,7 @@
 // The Z80 processor model: one instruction per step over the host's 64 KiB image.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "build.h"
@@ -8,6 +9,36 @@
 #include "z80_state.h"
 
 namespace z80 {
+
+namespace detail {
+
+/// The interrupt request lines of the graphical build; the terminal build has none.
+template <bool Present> struct InterruptLines {};
+
+template <> struct InterruptLines<true> {
+    /// Bit 0: a non-maskable request; bits 1 to 7: maskable requests of levels 1 to 7.
+    /// Atomic so that a device's own thread may raise a request; relaxed is enough, the
+    /// request carries no data.
+    std::atomic<uint8_t> requests{0};
+    /// Set while an NMI is being served: RETN then restores `iff` from `iff_before_nmi`.
+    bool nmi_active = false;
+    int iff_before_nmi = 0;
+};
+
+} // namespace detail
+
+/// Levels of the interrupt input: 1 (lowest priority) to 7 (highest).
+inline constexpr int lowest_interrupt_level = 1;
+inline constexpr int highest_interrupt_level = 7;
+
+/// The byte a level puts on the data bus. Under IM 0 it is an RST: levels 1 to 5 restart at
+/// 0010H to 0030H, levels 6 and 7 both at 0038H (RST 00H and RST 08H end a program in the
+/// simulator, which leaves six restarts for seven levels). Under IM 2 it is the low byte of
+/// the vector address, 2 x level, so level n's routine address is the word at I x 256 + 2n.
+constexpr uint8_t im0_restart(int level) {
+    return static_cast<uint8_t>(0xC7 + 8 * (level >= 6 ? 7 : level + 1));
+}
+constexpr uint8_t im2_vector(int level) { return static_cast<uint8_t>(2 * level); }
 
 /// One Z80 processor of build B, calling the hooks of Host.
 ///
@@ -18,8 +49,12 @@ namespace z80 {
 ///   `void show_interrupt_state(bool enabled)`, and optionally `void show_console()`, called
 ///   by IN r,(C) before it reads the console (IND and INIR read it without);
 /// - terminal: `void illegal_instruction(uint16_t pc, uint8_t opcode)`; PC becomes 0000 after it.
+/// - graphical, optional: `uint8_t port_in_wide(uint16_t address)` and
+///   `void port_out_wide(uint16_t address, uint8_t value)`. When present they replace
+///   port_in/port_out and receive the whole address the Z80 puts on the bus: A x 256 + n for
+///   IN A,(n) and OUT (n),A, BC for the (C) forms.
 template <Build B, class Host>
-class Cpu {
+class Cpu : public detail::InterruptLines<B == Build::graphical> {
 public:
     static constexpr Build build = B;
     static constexpr bool graphical = B == Build::graphical;
@@ -37,6 +72,8 @@ public:
         if constexpr (graphical) {
             state = Z80State{};
             last_write_start = last_write_count = 0;
+            this->requests.store(0, std::memory_order_relaxed);
+            this->nmi_active = false;
         } else {
             const Z80State kept = state;
             state = Z80State{};
@@ -55,8 +92,62 @@ public:
     /// at `pc` and returns the next PC. `state.pc` is stored only where a hook may look
     /// at it, so the caller stores the returned PC itself before anyone else reads it.
     uint16_t step_at(uint16_t pc) {
-        if constexpr (graphical) last_write_count = 0;
-        return detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
+        if constexpr (graphical) {
+            last_write_count = 0;
+            const uint16_t next =
+                detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
+            // The only cost of the interrupt input while nothing is raised: one load and
+            // one branch that is never taken.
+            if (this->requests.load(std::memory_order_relaxed)) [[unlikely]]
+                return serve_request(pc, next);
+            return next;
+        } else {
+            return detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
+        }
+    }
+
+    /// Graphical build: raises a maskable request of level 1 to 7 (any other level is
+    /// ignored). It stays pending, one per level, until it is accepted or the processor
+    /// is reset; while `iff` is 0 it simply waits. May be called from any thread.
+    void raise_interrupt(int level)
+        requires graphical
+    {
+        if (level < lowest_interrupt_level || level > highest_interrupt_level) return;
+        this->requests.fetch_or(static_cast<uint8_t>(1u << level), std::memory_order_relaxed);
+    }
+
+    /// Graphical build: raises the non-maskable request. May be called from any thread.
+    void raise_nmi()
+        requires graphical
+    {
+        this->requests.fetch_or(1u, std::memory_order_relaxed);
+    }
+
+    /// Graphical build: the levels waiting, bit n for level n (bit 0 for an NMI).
+    uint8_t pending_requests() const
+        requires graphical
+    {
+        return this->requests.load(std::memory_order_relaxed);
+    }
+
+    /// Graphical build: whether a request would be accepted now (an NMI, or a maskable
+    /// level while `iff` is 1). A HALT ends when this holds.
+    bool interrupt_ready() const
+        requires graphical
+    {
+        const uint8_t pending = this->requests.load(std::memory_order_relaxed);
+        return (pending & 1) || ((pending & 0xFE) && state.iff);
+    }
+
+    /// Graphical build: accepts a ready request now, between instructions, with `state.pc`
+    /// as the return address (for a host whose processor sits in a HALT). Returns whether
+    /// one was accepted.
+    bool accept_interrupt()
+        requires graphical
+    {
+        if (!interrupt_ready()) return false;
+        state.pc = accept(state.pc);
+        return true;
     }
 
     /// The same operations under the names the simulators' own code uses.
@@ -72,6 +163,57 @@ public:
 
     /// Scratch of the DDCB/FDCB page: the address IX+d or IY+d of the current instruction.
     uint16_t index_address = 0;
+
+private:
+    /// After the instruction at `start`: accept a ready request unless that instruction
+    /// was EI, whose effect on maskable requests waits one instruction as on the chip.
+    uint16_t serve_request(uint16_t start, uint16_t next)
+        requires graphical
+    {
+        const uint8_t pending = this->requests.load(std::memory_order_relaxed);
+        if (!(pending & 1) && (!state.iff || memory[start] == 0xFB)) return next;
+        // The instruction's own memory write stays the recorded one; the push is recorded
+        // only when the instruction wrote nothing.
+        const uint16_t write_start = last_write_start, write_count = last_write_count;
+        const uint16_t target = accept(next);
+        if (write_count) last_write_start = write_start, last_write_count = write_count;
+        return target;
+    }
+
+    /// Takes the most urgent ready request (NMI, then the highest level): pushes
+    /// `return_pc`, clears `iff` and returns the address of the service routine. The
+    /// acceptance's machine cycles are added to the instruction's count.
+    uint16_t accept(uint16_t return_pc)
+        requires graphical
+    {
+        const uint8_t pending = this->requests.load(std::memory_order_relaxed);
+        uint16_t target;
+        int cycles = 3;
+        if (pending & 1) {
+            this->requests.fetch_and(static_cast<uint8_t>(~1u), std::memory_order_relaxed);
+            this->nmi_active = true;
+            this->iff_before_nmi = state.iff;
+            target = 0x0066;
+        } else {
+            int level = highest_interrupt_level;
+            while (!(pending >> level & 1)) --level;
+            this->requests.fetch_and(static_cast<uint8_t>(~(1u << level)),
+                                     std::memory_order_relaxed);
+            if (state.im == 2) {
+                target = detail::read16(*this, static_cast<uint16_t>(state.i << 8 | im2_vector(level)));
+                cycles = 5;
+            } else if (state.im == 1) {
+                target = 0x0038;
+            } else {
+                target = static_cast<uint16_t>(im0_restart(level) & 0x38);
+            }
+        }
+        detail::push16(*this, return_pc);
+        state.iff = 0;
+        state.cycles = static_cast<uint16_t>(state.cycles + cycles);
+        host.show_interrupt_state(false);
+        return target;
+    }
 };
 
 } // namespace z80
