@@ -2,19 +2,38 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace marlin {
 
+/// A line in an input file: the file as it was opened (the main source by the path given
+/// to assemble(), an include file by the path that opened it) and its own line number.
+struct SourcePlace {
+    std::string_view file;
+    int line = 0;
+};
+
+/// One level of a macro expansion: the macro and where its expanded body line is defined.
+struct ExpansionPlace {
+    std::string_view macro;
+    SourcePlace definition;
+};
+
 /// One error or warning as it is reported after its listing line.
 struct DiagnosticReport {
     bool is_error = true;
     int code = 0;
-    int line = 0;                 // the pass-2 line number
+    int line = 0;                 // the pass-2 line number it is listed under
     std::string_view text;        // "Opcode illegal." and the like
     std::string_view entry;       // "%-20s\t%d\t%s": file name, line, text
     std::string_view file_name;   // the main source's file name, lower-cased
+    /// Where the diagnostic arose; for a line of a macro expansion the call that started
+    /// the outermost expansion. A diagnostic held back by LIST OFF keeps this place.
+    SourcePlace place;
+    /// The expansions the line came from, outermost first; empty for a file line.
+    std::span<const ExpansionPlace> expansions;
 };
 
 /// What an assembly reports to whoever runs it (the module's dialog, the tool, tests).

@@ -35,7 +35,9 @@ std::string with_extension(const std::string &path, size_t name_start,
 } // namespace
 
 Assembly::Assembly(AssemblyHost &host, const AssemblyOptions &options)
-    : host_(host), options_(options) {}
+    : host_(host), options_(options) {
+    diagnostics_.set_origin(&line_origin_);
+}
 
 AssemblyOutcome Assembly::run(const std::string &source_path) {
     AssemblyOutcome outcome;
@@ -94,6 +96,7 @@ bool Assembly::open_files(const std::string &source_path, AssemblyOutcome &outco
     source_dir_ = slash == std::string::npos ? std::string() : source_path_.substr(0, slash);
 
     // Files are opened by the name as given; only the texts shown are case-mapped.
+    file_ids_[0] = register_file(source_path_);
     if (!files_[0].open(source_path_)) {
         host_.message_box("Cannot open " + upper_case(source_path_));
         outcome.status = AssemblyStatus::CannotOpen;
@@ -183,18 +186,54 @@ void Assembly::close_includes() {
 bool Assembly::read_line() {
     for (;;) {
         if (depth_ > 0) {
-            if (next_expansion_line()) return true;
+            if (next_expansion_line()) {
+                note_expansion_origin();
+                return true;
+            }
             continue;
         }
         line_from_expansion_ = false;
-        int n = files_[include_depth_].read_line(line_text_);
+        SourceFile &file = files_[include_depth_];
+        int n = file.read_line(line_text_);
         if (n >= 0) {
             line_length_ = n;
+            // Only file lines set the place, so during an expansion it stays the call.
+            line_origin_.place = {file_ids_[size_t(include_depth_)], file.line_number()};
+            line_origin_.depth = 0;
             return true;
         }
         if (include_depth_ == 0) return false;
         files_[include_depth_--].close();
     }
+}
+
+void Assembly::note_expansion_origin() {
+    line_origin_.depth = depth_;
+    for (int i = 0; i < depth_; ++i) {
+        const Level &level = levels_[size_t(i)];
+        const std::vector<Place> &places = level.macro->places;
+        ExpansionStep &step = line_origin_.steps[size_t(i)];
+        step.macro = level.macro;
+        step.definition = level.line_index >= 0 && size_t(level.line_index) < places.size()
+                              ? places[size_t(level.line_index)]
+                              : Place{};
+    }
+}
+
+int Assembly::register_file(const std::string &name) {
+    for (size_t i = 0; i < file_names_.size(); ++i)
+        if (file_names_[i] == name) return int(i);
+    file_names_.push_back(name);
+    return int(file_names_.size() - 1);
+}
+
+std::string_view Assembly::file_name(int file) const {
+    if (file < 0 || size_t(file) >= file_names_.size()) return {};
+    return file_names_[size_t(file)];
+}
+
+SourcePlace Assembly::source_place(Place place) const {
+    return {file_name(place.file), place.line};
 }
 
 void Assembly::split_line() {

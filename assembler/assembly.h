@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -66,6 +67,10 @@ private:
     void pass2_line();
     void check_label();
     void close_includes();
+    int register_file(const std::string &name);
+    std::string_view file_name(int file) const;
+    SourcePlace source_place(Place place) const;
+    void note_expansion_origin();
 
     // Directives (directives.cpp).
     int pass1_directive(Keyword keyword);
@@ -116,6 +121,8 @@ private:
 
     // Files: slot 0 the main source, 1 to 14 nested include files.
     std::array<SourceFile, max_include_depth + 1> files_;
+    std::array<int, max_include_depth + 1> file_ids_{}; // index into file_names_
+    std::deque<std::string> file_names_;                 // as opened, each once
     int include_depth_ = 0;
     int include_opens_ = 0; // in this pass
     TextOutput listing_file_;
@@ -133,6 +140,7 @@ private:
     char raw_label_[max_word_length + 1] = {}; // the label as written, without a local prefix
     int raw_label_length_ = 0;
     bool line_from_expansion_ = false;
+    LineOrigin line_origin_;
     bool label_checked_ = false;
     bool skip_label_ = false;   // the line defines no label (MACRO, a dropped COND)
 
@@ -161,8 +169,10 @@ private:
     struct Level {
         Macro *macro = nullptr;
         size_t position = 0;
+        int line_index = -1; // of the body line read last
         std::array<std::string, max_operands_stored> arguments;
     };
+    static_assert(LineOrigin::max_steps >= max_expansion_depth);
     std::array<Level, max_expansion_depth> levels_;
     int depth_ = 0;
     int replacements_ = 0;

@@ -1,6 +1,7 @@
 // The listing line of pass 2 and the reporting of a line's diagnostics.
 #include "assembly.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace marlin {
@@ -40,7 +41,8 @@ void Assembly::report_pending() {
         file_name_lowered_ = true;
     }
     std::string entry;
-    auto report = [&](bool is_error, int code) {
+    std::array<ExpansionPlace, LineOrigin::max_steps> steps;
+    auto report = [&](bool is_error, int code, const LineOrigin &origin) {
         std::string text = is_error ? error_text(code) : warning_text(code);
         entry = file_name_;
         if (entry.size() < 20) entry.append(20 - entry.size(), ' ');
@@ -55,12 +57,22 @@ void Assembly::report_pending() {
         report.text = text;
         report.entry = entry;
         report.file_name = file_name_;
+        report.place = source_place(origin.place);
+        const int depth = std::min(origin.depth, LineOrigin::max_steps);
+        for (int i = 0; i < depth; ++i) {
+            const ExpansionStep &step = origin.steps[size_t(i)];
+            steps[size_t(i)] = {step.macro ? std::string_view(step.macro->name) : std::string_view(),
+                                source_place(step.definition)};
+        }
+        report.expansions = std::span<const ExpansionPlace>(steps.data(), size_t(depth));
         host_.diagnostic(report);
         if (is_error) listing_.error(text);
         else listing_.warning(text);
     };
-    for (int i = 0; i < errors; ++i) report(true, diagnostics_.pending_error(i));
-    for (int i = 0; i < warnings; ++i) report(false, diagnostics_.pending_warning(i));
+    for (int i = 0; i < errors; ++i)
+        report(true, diagnostics_.pending_error(i), diagnostics_.pending_error_origin(i));
+    for (int i = 0; i < warnings; ++i)
+        report(false, diagnostics_.pending_warning(i), diagnostics_.pending_warning_origin(i));
     diagnostics_.clear_pending();
 }
 

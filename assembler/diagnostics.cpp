@@ -37,12 +37,18 @@ std::string warning_text(int code) {
 }
 
 void PendingDiagnostics::error(int code) {
-    if (error_count_ < max_per_line) errors_[error_count_++] = code;
+    if (error_count_ < max_per_line) {
+        error_origins_[size_t(error_count_)] = origin_ ? *origin_ : LineOrigin{};
+        errors_[size_t(error_count_++)] = code;
+    }
     ++total_errors_;
 }
 
 void PendingDiagnostics::warning(int code) {
-    if (warning_count_ < max_per_line) warnings_[warning_count_++] = code;
+    if (warning_count_ < max_per_line) {
+        warning_origins_[size_t(warning_count_)] = origin_ ? *origin_ : LineOrigin{};
+        warnings_[size_t(warning_count_++)] = code;
+    }
     ++total_warnings_;
 }
 

@@ -1,6 +1,8 @@
 // Numbered errors and warnings: their texts, the pending lists of a line, the totals.
 #pragma once
 
+#include "line_origin.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -35,9 +37,14 @@ std::string warning_text(int code);
 
 /// The diagnostics of the line being assembled, and the totals of the pass.
 /// A line keeps at most ten codes of each kind; further ones are only counted.
+/// Each code keeps the origin of the line it was recorded on, since LIST OFF may hold it
+/// back until a later line is listed.
 class PendingDiagnostics {
 public:
     static constexpr int max_per_line = 10;
+
+    /// The origin that recorded codes copy (the assembly's current line); null for none.
+    void set_origin(const LineOrigin *origin) { origin_ = origin; }
 
     void error(int code);
     void warning(int code);
@@ -51,6 +58,8 @@ public:
     int pending_warning_count() const { return warning_count_; }
     int pending_error(int i) const { return errors_[i]; }
     int pending_warning(int i) const { return warnings_[i]; }
+    const LineOrigin &pending_error_origin(int i) const { return error_origins_[size_t(i)]; }
+    const LineOrigin &pending_warning_origin(int i) const { return warning_origins_[size_t(i)]; }
 
     int32_t total_errors() const { return total_errors_; }
     int32_t total_warnings() const { return total_warnings_; }
@@ -58,6 +67,9 @@ public:
 private:
     std::array<int, max_per_line> errors_{};
     std::array<int, max_per_line> warnings_{};
+    std::array<LineOrigin, max_per_line> error_origins_{};
+    std::array<LineOrigin, max_per_line> warning_origins_{};
+    const LineOrigin *origin_ = nullptr;
     int error_count_ = 0;
     int warning_count_ = 0;
     int32_t total_errors_ = 0;

@@ -198,11 +198,14 @@ bool Assembly::open_include(std::string_view operand) {
     SourceFile &file = files_[size_t(include_depth_ + 1)];
     bool opened = file.open(path);
     // A relative path not found here is also looked for beside the main source.
-    if (!opened && !path.empty() && path[0] != '/' && !source_dir_.empty())
-        opened = file.open(source_dir_ + "/" + path);
+    if (!opened && !path.empty() && path[0] != '/' && !source_dir_.empty()) {
+        path = source_dir_ + "/" + path;
+        opened = file.open(path);
+    }
     if (opened) {
         ++include_depth_;
         ++include_opens_;
+        file_ids_[size_t(include_depth_)] = register_file(path);
     }
     return opened;
 }

@@ -1,6 +1,8 @@
 // The macro table: up to 50 sorted definitions with their bodies and parameters.
 #pragma once
 
+#include "line_origin.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@ struct Macro {
     std::string body;                 // the body lines, each followed by '\n'
     int32_t expansions = 0;           // expansions started in the current pass
     std::vector<std::string> parameters;
+    std::vector<Place> places;        // where each body line stands in the sources
 };
 
 /// What define() reports.

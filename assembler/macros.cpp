@@ -16,6 +16,7 @@ void Assembly::define_macro() {
         macro->parameters.emplace_back(p);
     }
     std::string body;
+    std::vector<Place> places;
     for (;;) {
         // Past the end of the input the body could only grow with empty lines until
         // it overflows, so a definition without ENDM ends here.
@@ -26,10 +27,12 @@ void Assembly::define_macro() {
             fatal("Maximum macro length exceeded.", false);
         body.append(line_text_, size_t(line_length_));
         body += '\n';
+        places.push_back(line_origin_.text_place());
     }
     skip_label_ = true;
     if (!valid) return; // a bad parameter drops the definition; pass 2 reports error 7
     macro->body = std::move(body);
+    macro->places = std::move(places);
     if (macros_.define(std::move(macro)) == MacroDefineResult::TableFull)
         fatal("Too many macros.\n", false);
 }
@@ -80,6 +83,7 @@ bool Assembly::call_macro(std::string_view name) {
     Level &level = levels_[size_t(depth_++)];
     level.macro = macro;
     level.position = 0;
+    level.line_index = -1;
     level.arguments = std::move(arguments);
     ++macro->expansions;
     return true;
@@ -97,6 +101,7 @@ bool Assembly::next_expansion_line() {
         line_text_[n] = '\0';
         line_length_ = int(n);
         level.position = end + 1;
+        ++level.line_index;
         ++expansion_lines_;
         flag_char_ = '+';
         line_from_expansion_ = true;

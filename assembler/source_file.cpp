@@ -30,6 +30,7 @@ bool SourceFile::open(const std::string &path) {
     if (!buffer_) buffer_ = std::make_unique<char[]>(buffer_size);
     begin_ = end_ = 0;
     eof_ = false;
+    line_number_ = 0;
     return true;
 }
 
@@ -38,6 +39,7 @@ void SourceFile::close() {
     fd_ = -1;
     begin_ = end_ = 0;
     eof_ = false;
+    line_number_ = 0;
 }
 
 void SourceFile::rewind() {
@@ -45,6 +47,7 @@ void SourceFile::rewind() {
     lseek(fd_, 0, SEEK_SET);
     begin_ = end_ = 0;
     eof_ = false;
+    line_number_ = 0;
 }
 
 bool SourceFile::fill() {
@@ -117,6 +120,7 @@ int SourceFile::read_line(char *text) {
     if (!any) return -1;
     (void)pending_cr; // a CR just before the end of the file is dropped as a line end
     text[kept] = '\0';
+    ++line_number_;
     return kept;
 }
 

@@ -30,6 +30,8 @@ public:
     /// Reads the next line into `text` (at least max_line_length + 1 bytes) and returns
     /// its length, or -1 at the end of the file when no character was left.
     int read_line(char *text);
+    /// The number of the line read last, from 1 (0 before the first).
+    int line_number() const { return line_number_; }
 
 private:
     bool fill();
@@ -39,6 +41,7 @@ private:
     size_t begin_ = 0;
     size_t end_ = 0;
     bool eof_ = false;
+    int line_number_ = 0;
 };
 
 } // namespace marlin

@@ -1,52 +1,19 @@
 // The marlin command-line tool: output lines, exit status, -o, and bad input.
+#include "tool_fixture.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output; // standard output and standard error together
-};
-
-class MarlinTool : public testing::Test {
-protected:
-    void SetUp() override {
-        work_ = fs::temp_directory_path() / ("marlin_tool_" + std::to_string(getpid()));
-        fs::remove_all(work_);
-        fs::create_directories(work_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(work_ / "locked", fs::perms::owner_all, ec);
-        fs::remove_all(work_);
-    }
-    ToolRun run(const std::string &arguments) {
-        std::string command = "cd '" + work_.string() + "' && '" MARLIN_TOOL_PATH "' " +
-                              arguments + " 2>&1";
-        ToolRun r;
-        FILE *pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
-        int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
-    void write(const std::string &name, const std::string &text) {
-        std::ofstream(work_ / name, std::ios::binary) << text;
-    }
-    fs::path work_;
-};
+using marlin_test::MarlinTool;
+using marlin_test::ToolRun;
+namespace fs = std::filesystem;
 
 TEST_F(MarlinTool, CleanSourceExitsZeroAndWritesBothFiles) {
     write("ok.asm", "\tLD\tA,1\n\tEND\n");
@@ -57,7 +24,7 @@ TEST_F(MarlinTool, CleanSourceExitsZeroAndWritesBothFiles) {
     EXPECT_TRUE(fs::exists(work_ / "ok.hex"));
 }
 
-TEST_F(MarlinTool, DiagnosticsUseTheFileAsGivenAndThePass2LineNumber) {
+TEST_F(MarlinTool, DiagnosticsNameTheSourceAsGivenWithItsCase) {
     fs::create_directories(work_ / "src");
     fs::create_directories(work_ / "out");
     write("src/Bad.asm", "\tNOP\n1X:\tld\n\tAND\tA,B\n");

@@ -14,6 +14,11 @@ constexpr const char *usage =
     "  -v         show the progress line\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
+    "Errors and warnings are printed as FILE:LINE: error: TEXT (or warning:), at the\n"
+    "line of the file where they arose: an include file by the path that opened it.\n"
+    "For a line from a macro expansion the place is the macro call, followed by one\n"
+    "line FILE:LINE: note: in expansion of macro 'NAME' per expansion level, at the\n"
+    "line of the macro's definition. The listing keeps its own line numbers.\n"
     "Exit status: 0 without errors, 1 with errors or a fatal condition,\n"
     "2 when a file cannot be opened.\n";
 
@@ -26,8 +31,16 @@ public:
         if (verbose_) std::printf("%.*s\n", int(text.size()), text.data());
     }
     void diagnostic(const marlin::DiagnosticReport &r) override {
-        std::printf("%s:%d: %s: %.*s\n", file_.c_str(), r.line, r.is_error ? "error" : "warning",
-                    int(r.text.size()), r.text.data());
+        // The place where the line was read, not the listing's line number, which also
+        // counts include and expansion lines.
+        print_place(r.place);
+        std::printf(" %s: %.*s\n", r.is_error ? "error" : "warning", int(r.text.size()),
+                    r.text.data());
+        for (const marlin::ExpansionPlace &e : r.expansions) {
+            print_place(e.definition);
+            std::printf(" note: in expansion of macro '%.*s'\n", int(e.macro.size()),
+                        e.macro.data());
+        }
     }
     void message_box(std::string_view text) override { error_stream(text); }
     void error_stream(std::string_view text) override {
@@ -37,6 +50,10 @@ public:
     }
 
 private:
+    void print_place(const marlin::SourcePlace &p) const {
+        if (p.file.empty()) std::printf("%s:", file_.c_str()); // not expected: no file read yet
+        else std::printf("%.*s:%d:", int(p.file.size()), p.file.data(), p.line);
+    }
     std::string file_;
     bool verbose_;
 };
