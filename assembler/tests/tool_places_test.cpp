@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 
 using marlin_test::MarlinTool;
 using marlin_test::ToolRun;
+namespace fs = std::filesystem;
 
 struct PlaceCase {
     const char *name;
@@ -103,6 +105,54 @@ TEST_F(MarlinTool, DiagnosticsAtTheirTruePlace) {
         ToolRun r = run_in(dir, c.files.front().first);
         EXPECT_EQ(r.output, c.output);
     }
+}
+
+// Names of 255 characters: a main source in a directory of that name, an include file
+// found beside it (a path of 263 characters), and an INCL operand of 255 characters, which
+// the 64-character operand field cuts before its closing quote.
+TEST_F(MarlinTool, NamesOf255CharactersKeepTheirPlaces) {
+    const std::string dir(255, 'd');
+    const std::string name = std::string(251, 'n') + ".asm";
+    const std::string main = dir + "/" + name;
+    write(main, "\tINCL\t'" + std::string(255, 'i') + "'\n\tINCL\t'inc.asm'\n\tJP\t%\n");
+    write(dir + "/inc.asm", "\tNOP\n\tJP\t%\n");
+    ToolRun r = run(main);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, main + ":1: error: Operand 1 illegal.\n" + dir +
+                            "/inc.asm:2: error: Operand 1 illegal.\n" + main +
+                            ":3: error: Operand 1 illegal.\n" + main + ": 3 errors, 0 warnings\n");
+    EXPECT_TRUE(fs::exists(work_ / (std::string(251, 'n') + ".lst")));
+}
+
+// Fourteen include files, each including the next: every level's own line count must
+// survive the levels below it. The fifteenth level is refused as not found.
+TEST_F(MarlinTool, FourteenNestedIncludeFilesKeepTheirLineNumbers) {
+    write("m.asm", "\tINCL\t'l1.inc'\n\tJP\t%\n");
+    std::string expected;
+    auto file = [](int level) { return std::string("l").append(std::to_string(level)) + ".inc"; };
+    for (int level = 1; level <= 15; ++level) {
+        write(file(level), "; level\n\tINCL\t'" + file(level + 1) + "'\n\tJP\t%\n");
+        if (level <= 14) expected.insert(0, file(level) + ":3: error: Operand 1 illegal.\n");
+    }
+    expected.insert(0, "l14.inc:2: error: Include file not found.\n");
+    expected += "m.asm:2: error: Operand 1 illegal.\nm.asm: 16 errors, 0 warnings\n";
+    EXPECT_EQ(run("m.asm").output, expected);
+}
+
+// 100,000 expansions are the most a pass allows: the last one still reports its call and
+// its definition; the next call is error 7 at its own line, with no expansion to note.
+TEST_F(MarlinTool, AMacroExpanded100000Times) {
+    std::string source = "M\tMACRO\tX\n\tDEFB\tX\n\tENDM\n";
+    for (int i = 0; i < 99999; ++i) source += "\tM\t1\n";
+    source += "\tM\t300\n\tM\t1\n\tJP\t%\n"; // lines 100003 to 100005
+    write("m.asm", source);
+    ToolRun r = run("m.asm");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "m.asm:100003: error: Operand 1 illegal.\n"
+                        "m.asm:2: note: in expansion of macro 'M'\n"
+                        "m.asm:100004: error: Macro definition error.\n"
+                        "m.asm:100005: error: Operand 1 illegal.\n"
+                        "m.asm: 3 errors, 0 warnings\n");
 }
 
 } // namespace
