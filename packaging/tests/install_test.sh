@@ -64,6 +64,14 @@ check_tree() {
     ls "$prefix/share/z80suite/help/$program/"*.html >/dev/null 2>&1 || fail "no help pages for $program"
   done
 
+  # Nothing else: no test program, benchmark or header finds its way into the tree.
+  [ "$(ls "$prefix" | tr '\n' ' ')" = "bin lib share " ] || fail "unexpected in $prefix: $(ls "$prefix")"
+  for f in "$prefix"/bin/*; do
+    case " marlin kestrel $windowed " in *" ${f##*/} "*) ;; *) fail "unexpected program $f" ;; esac
+  done
+  [ "$(ls "$prefix/lib/z80suite" | tr '\n' ' ')" = "libkestrel.so libmarlin.so " ] ||
+    fail "unexpected in lib/z80suite: $(ls "$prefix/lib/z80suite")"
+
   # Neither a run path nor the build or source tree may be compiled into what is installed.
   for f in "$prefix"/bin/* "$prefix"/lib/z80suite/*; do
     if readelf -d "$f" | grep -q -E 'RPATH|RUNPATH'; then fail "run path left in $f"; fi
