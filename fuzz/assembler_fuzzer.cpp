@@ -22,6 +22,13 @@ public:
         // a view that outlived its storage.
         if (report.text.empty() || report.entry.empty() || report.line < 0)
             std::abort();
+        // Every diagnostic arises on a line read from a file; each expansion level names
+        // its macro and the file line of its body line.
+        if (report.place.file.empty() || report.place.line < 1 || report.expansions.size() > 9)
+            std::abort();
+        for (const marlin::ExpansionPlace &e : report.expansions)
+            if (e.macro.empty() || e.definition.file.empty() || e.definition.line < 1)
+                std::abort();
     }
     void message_box(std::string_view text) override { check(text); }
     void error_stream(std::string_view text) override { check(text); }
