@@ -137,10 +137,29 @@ void RunControl::stop() {
 }
 
 void RunControl::on_halt() {
+    mode_before_halt_ = mode_;
     stop();
     halted_ = true;
     halted_in_step_ = true;
     set_status(CpuStatus::halt);
+}
+
+void RunControl::raise_interrupt(int level) {
+    if (level == 0) cpu.raise_nmi();
+    else cpu.raise_interrupt(level);
+    if (!halted_ || !cpu.interrupt_ready()) return;
+    // The HALT ends: its own cycle and the acceptance's count now.
+    cpu.accept_interrupt();
+    halted_ = false;
+    cycles_ += cpu.state.cycles;
+    switch (mode_before_halt_) {
+    case RunMode::running: run(); break;
+    case RunMode::auto_step: auto_step(); break;
+    case RunMode::single_step:
+        set_status(CpuStatus::single_stepping);
+        observer_->execution_ended();
+        break;
+    }
 }
 
 void RunControl::toggle_breakpoint_line(int line) {

@@ -19,8 +19,11 @@ class RunControl;
 /// The hooks the processor model calls, forwarded to the run control's bus and console.
 struct CpuHooks {
     RunControl *control;
-    uint8_t port_in(uint16_t port);
-    void port_out(uint16_t port, uint8_t value);
+    /// The whole bus address (A x 256 + n, or BC): the model prefers these to 8-bit ports.
+    uint8_t port_in_wide(uint16_t address);
+    void port_out_wide(uint16_t address, uint8_t value);
+    uint8_t port_in(uint8_t port) { return port_in_wide(port); }
+    void port_out(uint8_t port, uint8_t value) { port_out_wide(port, value); }
     uint8_t console_in();
     void console_out(uint8_t value);
     void show_console();
@@ -129,6 +132,10 @@ public:
     LoadOutcome reset(bool refresh_memory) { return reload(refresh_memory); }
     /// Ends auto-step or a run after the current instruction.
     void stop();
+    /// A device or button raised interrupt `level` (1..7, 0 for the NMI). A processor
+    /// halted with interrupts enabled takes it at once and carries on in the mode the
+    /// HALT stopped: a run runs on, so HALT in a run waits for the interrupt.
+    void raise_interrupt(int level);
 
     bool commands_enabled() const { return commands_enabled_; }
     /// The register window changed PC: a loaded listing without entry point becomes runnable.
@@ -184,6 +191,7 @@ private:
     CpuStatus status_ = CpuStatus::reset;
     bool halted_ = false;
     bool halted_in_step_ = false;
+    RunMode mode_before_halt_ = RunMode::single_step;
     bool commands_enabled_ = false;
     uint32_t cycles_ = 0;
     uint16_t breakpoint_ = 0;
@@ -192,8 +200,10 @@ private:
     bool watch_set_ = false;
 };
 
-inline uint8_t CpuHooks::port_in(uint16_t port) { return control->bus_->port_in(port); }
-inline void CpuHooks::port_out(uint16_t port, uint8_t value) { control->bus_->port_out(port, value); }
+inline uint8_t CpuHooks::port_in_wide(uint16_t address) { return control->bus_->port_in(address); }
+inline void CpuHooks::port_out_wide(uint16_t address, uint8_t value) {
+    control->bus_->port_out(address, value);
+}
 inline uint8_t CpuHooks::console_in() { return control->console_.console_in(); }
 inline void CpuHooks::console_out(uint8_t value) { control->console_.console_out(value); }
 inline void CpuHooks::show_console() { control->console_.show_console(); }
