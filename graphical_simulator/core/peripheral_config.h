@@ -1,4 +1,4 @@
-// The port addresses of the peripherals and their text forms in the settings and dialog.
+// The port addresses of the peripherals and their text forms in the configuration dialog.
 #pragma once
 
 #include <array>
@@ -15,14 +15,6 @@ inline constexpr int peripheral_count = 8;
 /// Addresses of a fresh installation.
 inline constexpr std::array<uint32_t, peripheral_count> default_port_addresses = {
     0x2, 0x3, 0x4, 0x5, 0xA, 0xE021, 0xE031, 0xE040};
-
-/// Setting value names, in peripheral order.
-inline constexpr std::array<const char *, peripheral_count> port_setting_names = {
-    "Switches", "LEDs", "Slider", "Bar display", "7 segment display",
-    "Drawpad", "Sound device", "System timer"};
-
-/// The device library path's setting name.
-inline constexpr const char *device_library_setting_name = "Device library";
 
 /// The eight configured port addresses. Only values up to FF can ever match a port.
 struct PeripheralConfig {
