@@ -96,4 +96,12 @@ int report_installation(const std::string &program, const std::vector<InstalledP
     return status;
 }
 
+int check_installation(const std::string &program, const std::vector<std::string> &modules) {
+    std::vector<InstalledPart> parts{
+        {"help", find_data_directory("help/" + program, "help/" + program)},
+        {"examples", find_data_directory("Examples", "examples")}};
+    for (const std::string &module : modules) parts.push_back({module, find_module(module)});
+    return report_installation(program, parts);
+}
+
 } // namespace platform

@@ -46,4 +46,8 @@ struct InstalledPart {
 /// part missing. Returns the exit status: 0 when everything was found, 1 otherwise.
 int report_installation(const std::string &program, const std::vector<InstalledPart> &parts);
 
+/// `--check-install` of a windowed program in one call: reports its help pages
+/// (help/<program>), the examples, and the given modules, as report_installation does.
+int check_installation(const std::string &program, const std::vector<std::string> &modules = {});
+
 } // namespace platform

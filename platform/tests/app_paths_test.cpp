@@ -1,6 +1,7 @@
 // Data directories are found beside the program or in the installed tree, and a miss
 // names every place that was looked at.
 #include "app_paths.h"
+#include "module_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -94,3 +95,25 @@ TEST_F(AppPathsTest, InstallationReportNamesWhatIsMissingAndWhere) {
 }
 
 } // namespace
+
+TEST(AppPaths, CheckInstallationNamesTheProgramsOwnParts) {
+    // The test program's folder has no help for a program of that name: the report names
+    // both places for the help and the module, and fails.
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int status = platform::check_installation("no-such-program", {"libno-such-module.so"});
+    ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    const std::string dir = platform::executable_directory();
+    const std::string prefix = dir.substr(0, dir.rfind('/'));
+    EXPECT_NE(err.find("no-such-program: cannot find help (looked in " + dir +
+                       "/help/no-such-program and " + prefix +
+                       "/share/z80suite/help/no-such-program)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("no-such-program: cannot find libno-such-module.so (looked in " + dir +
+                       " and " + prefix + "/lib/z80suite)\n"),
+              std::string::npos)
+        << err;
+}
