@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "peripheral_config.h"
+
 namespace tallow {
 
 /// One stored port address: its value name and its default.
@@ -15,7 +17,7 @@ struct PortSetting {
     uint32_t default_address;
 };
 
-/// The eight port addresses in their stored order.
+/// The eight port addresses in their stored order, that of Peripheral.
 inline constexpr PortSetting port_settings[8] = {
     {"Switches", 0x2},       {"LEDs", 0x3},           {"Slider", 0x4},
     {"Bar display", 0x5},    {"7 segment display", 0xA}, {"Drawpad", 0xE021},
@@ -29,11 +31,9 @@ inline constexpr size_t device_library_max = 260;
 
 /// What the simulator keeps between sessions.
 struct Settings {
-    /// Indexed as port_settings.
-    uint32_t ports[8] = {0x2, 0x3, 0x4, 0x5, 0xA, 0xE021, 0xE031, 0xE040};
+    /// Indexed as port_settings (and as Peripheral).
+    PeripheralConfig ports;
     std::string device_library;
-
-    enum Port { switches, leds, slider, bar_display, seg7, drawpad, sound_device, system_timer };
 };
 
 /// "%08X".

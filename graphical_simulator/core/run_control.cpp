@@ -140,7 +140,6 @@ void RunControl::on_halt() {
     mode_before_halt_ = mode_;
     stop();
     halted_ = true;
-    halted_in_step_ = true;
     set_status(CpuStatus::halt);
 }
 
@@ -233,51 +232,69 @@ void RunControl::execute() {
         console_.keyboard.clear();
     }
 
+    // The loop carries PC, the instruction count and the stop addresses in registers and
+    // writes them back only where someone may look: at a stop, a pump and the end.
     int64_t last_pump = coarse_milliseconds();
+    uint16_t pc = s.pc;
+    uint16_t breakpoint = breakpoint_;
+    bool watching = watch_set_;
+    uint64_t executed = 0;
     uint16_t n = 0;
-    do {
-        if (s.pc != 0 && s.pc != 8) {
-            halted_in_step_ = false;
-            cpu.step();
-            ++instructions;
+    for (;;) {
+        if ((pc & 0xFFF7) != 0) {  // neither 0000 nor 0008
+            pc = cpu.step_at(pc);
+            ++executed;
             // HALT's own cycle is never added: the halted processor does not finish it.
-            if (halted_in_step_) break;
+            if (halted_) break;
             cycles_ += s.cycles;
         }
-        if (s.pc == 0) {
-            stop();
-            set_status(CpuStatus::terminated);
-            break;
+        if ((pc & 0xFFF7) == 0 || pc == breakpoint || watching) [[unlikely]] {
+            s.pc = pc;
+            if (pc == 0) {
+                stop();
+                set_status(CpuStatus::terminated);
+                break;
+            }
+            if (pc == 8) {
+                s.pc = static_cast<uint16_t>(memory[s.sp] | memory[uint16_t(s.sp + 1)] << 8);
+                s.sp = static_cast<uint16_t>(s.sp + 2);
+                stop();
+                set_status(CpuStatus::terminated);
+                break;
+            }
+            if (pc == breakpoint) {
+                stop();
+                set_status(CpuStatus::breakpoint);
+            }
+            if (watching && static_cast<uint16_t>(watch_ - cpu.last_write_start) < cpu.last_write_count) {
+                stop();
+                set_status(CpuStatus::memory_watch);
+            }
         }
-        if (s.pc == 8) {
-            s.pc = static_cast<uint16_t>(memory[s.sp] | memory[uint16_t(s.sp + 1)] << 8);
-            s.sp = static_cast<uint16_t>(s.sp + 2);
-            stop();
-            set_status(CpuStatus::terminated);
-            break;
-        }
-        if (s.pc == breakpoint_ && breakpoint_ != 0) {
-            stop();
-            set_status(CpuStatus::breakpoint);
-        }
-        if (watch_set_ &&
-            static_cast<uint16_t>(watch_ - cpu.last_write_start) < cpu.last_write_count) {
-            stop();
-            set_status(CpuStatus::memory_watch);
-        }
+        // Every 16th instruction looks at the input, but the clock only every 256th: at
+        // hundreds of millions of instructions a second that is still every microsecond.
         if (n % 16 == 0) {
-            if (n == 0) observer_->cycles_changed();
-            if (mode_ == RunMode::running) {
+            if (n % 4096 == 0) observer_->cycles_changed();
+            if (n % 256 == 0 && mode_ == RunMode::running) {
                 const int64_t now = coarse_milliseconds();
                 if (now - last_pump >= pump_interval_ms) {
                     last_pump = now;
+                    s.pc = pc;
+                    instructions += executed;
+                    executed = 0;
                     observer_->pump();
+                    // The user may have changed PC, the breakpoint or the watch meanwhile.
+                    pc = s.pc;
+                    breakpoint = breakpoint_;
+                    watching = watch_set_;
                 }
             }
         }
-        if (n % 4096 == 0 && n != 0) observer_->cycles_changed();
         ++n;
-    } while (mode_ == RunMode::running);
+        if (mode_ != RunMode::running) break;
+    }
+    if (!halted_ && (pc & 0xFFF7) != 0) s.pc = pc;
+    instructions += executed;
     observer_->execution_ended();
 }
 

@@ -190,7 +190,6 @@ private:
     RunMode mode_ = RunMode::single_step;
     CpuStatus status_ = CpuStatus::reset;
     bool halted_ = false;
-    bool halted_in_step_ = false;
     RunMode mode_before_halt_ = RunMode::single_step;
     bool commands_enabled_ = false;
     uint32_t cycles_ = 0;

@@ -250,6 +250,7 @@ private slots:
         const QString path = assemble("out", "\tORG 100H\n\tLD A,1\n\tJP 0\n\tEND 100H\n");
         QVERIFY(window->load_listing(path));
         window->run_control().cpu.state.pc = 0x101;
+        window->pc_set_by_hand();
         answer = QMessageBox::No;
         press(window->program_view(), Qt::Key_F5);
         QCOMPARE(messages.size(), 1);
@@ -333,10 +334,10 @@ private slots:
         {
             QSettings store("Tallow", "1.0");
             const Settings defaults = read_settings(store);
-            QCOMPARE(QString::fromStdString(format_port(defaults.ports[Settings::switches])), "00000002");
-            QCOMPARE(QString::fromStdString(format_port(defaults.ports[Settings::system_timer])), "0000E040");
+            QCOMPARE(QString::fromStdString(format_port(defaults.ports[Peripheral::switches])), "00000002");
+            QCOMPARE(QString::fromStdString(format_port(defaults.ports[Peripheral::timer])), "0000E040");
             Settings s;
-            s.ports[Settings::leds] = 0x1234;
+            s.ports[Peripheral::leds] = 0x1234;
             s.device_library = "/tmp/dev.so";
             write_settings(store, s);
         }
@@ -345,7 +346,7 @@ private slots:
             QCOMPARE(store.value("LEDs").toString(), "00001234");
             QCOMPARE(store.value("7 segment display").toString(), "0000000A");
             const Settings back = read_settings(store);
-            QCOMPARE(back.ports[Settings::leds], 0x1234u);
+            QCOMPARE(back.ports[Peripheral::leds], 0x1234u);
             QCOMPARE(back.device_library, std::string("/tmp/dev.so"));
             // Garbage, a missing value and another letter case.
             store.setValue("Switches", "zz9");
@@ -355,11 +356,11 @@ private slots:
             store.setValue("Drawpad", QStringList{"a", "b"});
             store.setValue("Bar display", "123456789ABC");
             const Settings odd = read_settings(store);
-            QCOMPARE(odd.ports[Settings::switches], 2u);
-            QCOMPARE(odd.ports[Settings::slider], 4u);
-            QCOMPARE(odd.ports[Settings::leds], 0x77u);
-            QCOMPARE(odd.ports[Settings::drawpad], 0xE021u);
-            QCOMPARE(odd.ports[Settings::bar_display], 5u);
+            QCOMPARE(odd.ports[Peripheral::switches], 2u);
+            QCOMPARE(odd.ports[Peripheral::slider], 4u);
+            QCOMPARE(odd.ports[Peripheral::leds], 0x77u);
+            QCOMPARE(odd.ports[Peripheral::draw_pad], 0xE021u);
+            QCOMPARE(odd.ports[Peripheral::bar], 5u);
         }
         {
             // A settings file that is not one at all.
@@ -369,8 +370,8 @@ private slots:
             file.close();
             QSettings store("Tallow", "1.0");
             const Settings garbage = read_settings(store);
-            QCOMPARE(garbage.ports[Settings::switches], 2u);
-            QCOMPARE(garbage.ports[Settings::system_timer], 0xE040u);
+            QCOMPARE(garbage.ports[Peripheral::switches], 2u);
+            QCOMPARE(garbage.ports[Peripheral::timer], 0xE040u);
         }
     }
 };

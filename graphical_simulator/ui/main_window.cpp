@@ -255,6 +255,8 @@ void MainWindow::toggle_list_file(bool full) {
 void MainWindow::pc_set_by_hand() {
     control_.pc_set_by_hand();
     program_view_->follow_pc();
+    // The state views show the new PC too.
+    emit executionEnded();
 }
 
 // --- Layout ----------------------------------------------------------------------------
@@ -320,6 +322,12 @@ void MainWindow::status_changed() {
 }
 
 void MainWindow::cycles_changed() {
+    // During a run the label could not be repainted before the next pump anyway.
+    if (control_.mode() == RunMode::running) {
+        cycles_pending_ = true;
+        return;
+    }
+    cycles_pending_ = false;
     status_parts_[2]->setText(QString::fromStdString(cycles_text(control_.cycles())));
 }
 
@@ -369,6 +377,10 @@ void MainWindow::execution_ended() {
 }
 
 void MainWindow::pump() {
+    if (cycles_pending_) {
+        cycles_pending_ = false;
+        status_parts_[2]->setText(QString::fromStdString(cycles_text(control_.cycles())));
+    }
     io_window_->sync();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -52,8 +52,8 @@ public:
     void set_message_hook(MessageHook hook) { message_hook_ = std::move(hook); }
 
 public slots:
-    /// The register window changed PC by hand: enables the Execute commands after a load
-    /// without entry point, and moves the current line.
+    /// PC was changed by hand (register window, tests): enables the Execute commands after
+    /// a load without entry point, moves the current line, refreshes the state views.
     void pc_set_by_hand();
     /// Shows the I/O window (split 7000, menu check, keyboard focus).
     void show_io_window();
@@ -123,6 +123,7 @@ private:
     HelpWindow *help_window_ = nullptr;
     QTimer auto_timer_;
     int split_ = 10000;
+    bool cycles_pending_ = false;
     MessageHook message_hook_;
 };
 

@@ -26,7 +26,7 @@ Settings read_settings(QSettings &store) {
     const QStringList keys = store.childKeys();
     for (int i = 0; i < 8; ++i) {
         const QString text = find_value(store, keys, port_settings[i].name);
-        if (const auto value = parse_port(text.toStdString())) settings.ports[i] = *value;
+        if (const auto value = parse_port(text.toStdString())) settings.ports.address[i] = *value;
     }
     settings.device_library = find_value(store, keys, device_library_name).toStdString();
     if (settings.device_library.size() > device_library_max)
@@ -44,7 +44,7 @@ void write_settings(QSettings &store, const Settings &settings) {
         store.setValue(wanted, value);
     };
     for (int i = 0; i < 8; ++i)
-        put(port_settings[i].name, QString::fromStdString(format_port(settings.ports[i])));
+        put(port_settings[i].name, QString::fromStdString(format_port(settings.ports.address[i])));
     put(device_library_name, QString::fromStdString(settings.device_library));
     store.sync();
 }
