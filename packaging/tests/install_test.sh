@@ -69,11 +69,15 @@ check_tree() {
   for f in "$prefix"/bin/*; do
     case " marlin kestrel $windowed " in *" ${f##*/} "*) ;; *) fail "unexpected program $f" ;; esac
   done
-  [ "$(ls "$prefix/lib/z80suite" | tr '\n' ' ')" = "libkestrel.so libmarlin.so " ] ||
-    fail "unexpected in lib/z80suite: $(ls "$prefix/lib/z80suite")"
+  (cd "$prefix/lib/z80suite" && find . -type f | sort | tr '\n' ' ') >"$work/modules"
+  case $(cat "$work/modules") in
+  "./devices/libexample_device.so ./libkestrel.so ./libmarlin.so " | "./libkestrel.so ./libmarlin.so ") ;;
+  *) fail "unexpected in lib/z80suite: $(cat "$work/modules")" ;;
+  esac
+  if [ -n "$(find "$prefix/share" -name '*.so')" ]; then fail "a library among the data"; fi
 
   # Neither a run path nor the build or source tree may be compiled into what is installed.
-  for f in "$prefix"/bin/* "$prefix"/lib/z80suite/*; do
+  for f in "$prefix"/bin/* $(find "$prefix/lib" -type f); do
     if readelf -d "$f" | grep -q -E 'RPATH|RUNPATH'; then fail "run path left in $f"; fi
     if grep -q -F -e "$build" -e "$source" "$f"; then fail "$f names the build or source tree"; fi
   done
@@ -110,7 +114,7 @@ check_tree() {
   if [ -n "$windowed" ]; then
     mkdir -p "$work/mime/packages"
     cp "$prefix/share/mime/packages/z80suite.xml" "$work/mime/packages/"
-    update-mime-database "$work/mime" 2>"$work/mime.log" || { cat "$work/mime.log" >&2; fail "MIME XML"; }
+    XDG_DATA_DIRS="$work" XDG_DATA_HOME="$work" update-mime-database "$work/mime" 2>"$work/mime.log" || { cat "$work/mime.log" >&2; fail "MIME XML"; }
     [ ! -s "$work/mime.log" ] || { cat "$work/mime.log" >&2; fail "MIME XML warnings"; }
     expect_text "$work/mime/globs2" "text/x-z80-asm:*.asm"
     expect_text "$work/mime/globs2" "text/x-z80-listing:*.lst"
