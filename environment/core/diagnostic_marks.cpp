@@ -15,9 +15,11 @@ std::string DiagnosticMarks::key(const std::string &file, const std::string &bas
         fs::path base = base_directory.empty() ? fs::current_path(ec) : fs::path(base_directory);
         path = base / path;
     }
-    // The same file reached through a symbolic link or "..": one key.
-    fs::path canonical = fs::weakly_canonical(path, ec);
-    return (ec ? path.lexically_normal() : canonical).string();
+    // "dir/../x" and "x" are one file; links are left as they are, as the editor names files.
+    std::string key = path.lexically_normal().string();
+    if (key.size() > 1 && key.back() == '/')
+        key.pop_back();
+    return key;
 }
 
 void DiagnosticMarks::add(const std::string &file, const std::string &base_directory, int line,

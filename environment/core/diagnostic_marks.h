@@ -15,7 +15,7 @@ struct MarkedLine {
     std::string tooltip; ///< "Error: %s" / "Warning: %s" lines joined with newlines
 };
 
-/// Marks of the last assembly, keyed by the file's absolute, normalised path.
+/// Marks of the last assembly, keyed by the file's absolute path with "." and ".." resolved.
 class DiagnosticMarks {
 public:
     /// Forgets every mark (a new assembly starts).

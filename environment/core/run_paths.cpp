@@ -13,6 +13,10 @@ std::string output_file_path(const std::string &output_directory, const std::str
         return {};
     std::size_t slash = document_path.rfind('/');
     std::string name = slash == std::string::npos ? document_path : document_path.substr(slash + 1);
+    // The assembler lower-cases the source name before it derives its output names.
+    for (char &c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name.erase(dot);

@@ -8,7 +8,9 @@ namespace bittern {
 
 /// The output directory, a separator and the document's file name with its extension
 /// replaced by `extension` (".hex", ".lst"; appended when the name has none), or the
-/// name alone when no output directory is set. Empty for an untitled document.
+/// name alone when no output directory is set. Empty for an untitled document. The name
+/// is lower-cased as the assembler does before it names its outputs: on a file system
+/// that tells cases apart, PROG.ASM assembles into prog.hex and prog.lst.
 std::string output_file_path(const std::string &output_directory, const std::string &document_path,
                              const std::string &extension);
 

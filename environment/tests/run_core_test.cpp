@@ -56,12 +56,13 @@ TEST(AssemblySummary, CountsWithSingularAndPlural) {
 
 TEST(OutputPaths, ReplaceOrAppendTheExtension) {
     const struct { const char *dir, *doc, *ext, *path; } cases[] = {
-        {"/out", "/src/PROG.ASM", ".lst", "/out/PROG.lst"},
+        {"/out", "/src/PROG.ASM", ".lst", "/out/prog.lst"},  // named as the assembler names it
+        {"/OUT", "/SRC/Prog.Asm", ".hex", "/OUT/prog.hex"},  // the directory keeps its case
         {"/out/", "/src/prog.asm", ".hex", "/out/prog.hex"},
         {"", "/src/prog.asm", ".hex", "prog.hex"},          // the name alone without a directory
         {"/out", "/src/noext", ".hex", "/out/noext.hex"},    // appended when there is none
         {"/out", "/src/a.b.asm", ".hex", "/out/a.b.hex"},    // only the last extension
-        {"/o", "/my dir/x y.asm", ".lst", "/o/x y.lst"},
+        {"/o", "/my dir/X Y.asm", ".lst", "/o/x y.lst"},
         {"/out", "", ".hex", ""},                           // untitled
     };
     for (const auto &c : cases)

@@ -22,6 +22,7 @@ namespace bittern {
 
 class FindReplaceDialog;
 class HelpWindow;
+class RunCommands;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -136,6 +137,8 @@ public:
     void run_tallow();
     void run_external();
     void serial_port_settings();
+    /// The state of Assemble, Simulator and Tallow simulator (main_window_run.cpp).
+    RunCommands &run_commands();
 
     /// The last set of lines printed (pages of texts), for tests.
     std::vector<QStringList> last_printed_pages;
@@ -183,6 +186,7 @@ private:
     QPointer<QWidget> modeless_;
     QPointer<HelpWindow> help_;
     QHash<QString, std::vector<LineMark>> file_marks_;
+    RunCommands *run_ = nullptr; // a child object, made on first use
 };
 
 } // namespace bittern

@@ -1,18 +1,19 @@
 // The Run commands Assemble, Simulator and Tallow simulator of the main window.
 #include "main_window.h"
+#include "run_commands.h"
 
 namespace bittern {
 
-void MainWindow::assemble() {
-    show_status(QStringLiteral(" Assemble is not available yet"));
+RunCommands &MainWindow::run_commands() {
+    if (!run_)
+        run_ = new RunCommands(*this);
+    return *run_;
 }
 
-void MainWindow::run_simulator() {
-    show_status(QStringLiteral(" Simulator is not available yet"));
-}
+void MainWindow::assemble() { run_commands().assemble(true); }
 
-void MainWindow::run_tallow() {
-    show_status(QStringLiteral(" Tallow simulator is not available yet"));
-}
+void MainWindow::run_simulator() { run_commands().runSimulator(); }
+
+void MainWindow::run_tallow() { run_commands().runTallow(); }
 
 } // namespace bittern

@@ -25,6 +25,8 @@ TerminalWindow::TerminalWindow(const QString &title, TerminalSession *session,
     setObjectName(QStringLiteral("BITTERN_TERMINAL"));
     setWindowTitle(title);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A terminal left open does not keep the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
 
