@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "build.h"
 #include "pages.h"
@@ -12,18 +13,41 @@ namespace z80 {
 
 namespace detail {
 
-/// The interrupt request lines of the graphical build; the terminal build has none.
-template <bool Present> struct InterruptLines {};
+/// Nothing: what the terminal build has in place of the interrupt input.
+struct NoInterruptInput {};
 
-template <> struct InterruptLines<true> {
+/// The graphical build's interrupt request lines and the main-page table in use: the plain
+/// main page while nothing is raised, the checked page (each handler followed by the
+/// interrupt check) while a request waits. Switching tables instead of testing a flag
+/// keeps the run loop exactly as long as without the input.
+template <class C> struct InterruptInput {
     /// Bit 0: a non-maskable request; bits 1 to 7: maskable requests of levels 1 to 7.
-    /// Atomic so that a device's own thread may raise a request; relaxed is enough, the
-    /// request carries no data.
+    /// Atomic so that a device's own thread may raise a request.
     std::atomic<uint8_t> requests{0};
+    std::atomic<const Handler<C> *> dispatch{Pages<C>::main.data()};
     /// Set while an NMI is being served: RETN then restores `iff` from `iff_before_nmi`.
     bool nmi_active = false;
     int iff_before_nmi = 0;
 };
+
+/// Graphical build: main-page entry Op followed by the interrupt check.
+template <class C, int Op> uint16_t checked_entry(C &c, uint16_t pc) {
+    constexpr Handler<C> handler = main_entry<C, Op>();
+    const uint16_t next = handler(c, pc);
+    return c.serve_request(static_cast<uint16_t>(pc - 1), next);
+}
+
+template <class C> struct CheckedPage {
+    static const std::array<Handler<C>, 256> main;
+};
+
+template <class C, size_t... I>
+constexpr std::array<Handler<C>, 256> make_checked(std::index_sequence<I...>) {
+    return {&checked_entry<C, I>...};
+}
+
+template <class C>
+constinit const std::array<Handler<C>, 256> CheckedPage<C>::main = make_checked<C>(Bytes{});
 
 } // namespace detail
 
@@ -54,7 +78,9 @@ constexpr uint8_t im2_vector(int level) { return static_cast<uint8_t>(2 * level)
 ///   port_in/port_out and receive the whole address the Z80 puts on the bus: A x 256 + n for
 ///   IN A,(n) and OUT (n),A, BC for the (C) forms.
 template <Build B, class Host>
-class Cpu : public detail::InterruptLines<B == Build::graphical> {
+class Cpu : public std::conditional_t<B == Build::graphical,
+                                      detail::InterruptInput<Cpu<B, Host>>,
+                                      detail::NoInterruptInput> {
 public:
     static constexpr Build build = B;
     static constexpr bool graphical = B == Build::graphical;
@@ -72,7 +98,8 @@ public:
         if constexpr (graphical) {
             state = Z80State{};
             last_write_start = last_write_count = 0;
-            this->requests.store(0, std::memory_order_relaxed);
+            this->requests.store(0);
+            this->dispatch.store(detail::Pages<Cpu>::main.data());
             this->nmi_active = false;
         } else {
             const Z80State kept = state;
@@ -94,13 +121,10 @@ public:
     uint16_t step_at(uint16_t pc) {
         if constexpr (graphical) {
             last_write_count = 0;
-            const uint16_t next =
-                detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
-            // The only cost of the interrupt input while nothing is raised: one load and
-            // one branch that is never taken.
-            if (this->requests.load(std::memory_order_relaxed)) [[unlikely]]
-                return serve_request(pc, next);
-            return next;
+            // The table pointer is loaded where the plain build forms the table's address:
+            // while nothing is raised the interrupt input costs no instruction.
+            return this->dispatch.load(std::memory_order_relaxed)[memory[pc]](
+                *this, static_cast<uint16_t>(pc + 1));
         } else {
             return detail::Pages<Cpu>::main[memory[pc]](*this, static_cast<uint16_t>(pc + 1));
         }
@@ -113,14 +137,16 @@ public:
         requires graphical
     {
         if (level < lowest_interrupt_level || level > highest_interrupt_level) return;
-        this->requests.fetch_or(static_cast<uint8_t>(1u << level), std::memory_order_relaxed);
+        this->requests.fetch_or(static_cast<uint8_t>(1u << level));
+        this->dispatch.store(detail::CheckedPage<Cpu>::main.data());
     }
 
     /// Graphical build: raises the non-maskable request. May be called from any thread.
     void raise_nmi()
         requires graphical
     {
-        this->requests.fetch_or(1u, std::memory_order_relaxed);
+        this->requests.fetch_or(1u);
+        this->dispatch.store(detail::CheckedPage<Cpu>::main.data());
     }
 
     /// Graphical build: the levels waiting, bit n for level n (bit 0 for an NMI).
@@ -147,6 +173,7 @@ public:
     {
         if (!interrupt_ready()) return false;
         state.pc = accept(state.pc);
+        settle();
         return true;
     }
 
@@ -164,20 +191,36 @@ public:
     /// Scratch of the DDCB/FDCB page: the address IX+d or IY+d of the current instruction.
     uint16_t index_address = 0;
 
-private:
-    /// After the instruction at `start`: accept a ready request unless that instruction
-    /// was EI, whose effect on maskable requests waits one instruction as on the chip.
+    /// Run by the checked page after the instruction at `start`: accepts a ready request
+    /// unless that instruction was EI, whose effect on maskable requests waits one
+    /// instruction as on the chip. Not for hosts.
     uint16_t serve_request(uint16_t start, uint16_t next)
         requires graphical
     {
         const uint8_t pending = this->requests.load(std::memory_order_relaxed);
-        if (!(pending & 1) && (!state.iff || memory[start] == 0xFB)) return next;
+        if (!(pending & 1) && (!state.iff || memory[start] == 0xFB)) {
+            if (!pending) settle();
+            return next;
+        }
         // The instruction's own memory write stays the recorded one; the push is recorded
         // only when the instruction wrote nothing.
         const uint16_t write_start = last_write_start, write_count = last_write_count;
         const uint16_t target = accept(next);
         if (write_count) last_write_start = write_start, last_write_count = write_count;
+        settle();
         return target;
+    }
+
+private:
+    /// Back to the plain main page once nothing waits. Sequentially consistent with the
+    /// raising side (request, then table), so a request raised meanwhile by another thread
+    /// always leaves the checked page in place.
+    void settle()
+        requires graphical
+    {
+        if (this->requests.load()) return;
+        this->dispatch.store(detail::Pages<Cpu>::main.data());
+        if (this->requests.load()) this->dispatch.store(detail::CheckedPage<Cpu>::main.data());
     }
 
     /// Takes the most urgent ready request (NMI, then the highest level): pushes
@@ -190,15 +233,14 @@ private:
         uint16_t target;
         int cycles = 3;
         if (pending & 1) {
-            this->requests.fetch_and(static_cast<uint8_t>(~1u), std::memory_order_relaxed);
+            this->requests.fetch_and(static_cast<uint8_t>(~1u));
             this->nmi_active = true;
             this->iff_before_nmi = state.iff;
             target = 0x0066;
         } else {
             int level = highest_interrupt_level;
             while (!(pending >> level & 1)) --level;
-            this->requests.fetch_and(static_cast<uint8_t>(~(1u << level)),
-                                     std::memory_order_relaxed);
+            this->requests.fetch_and(static_cast<uint8_t>(~(1u << level)));
             if (state.im == 2) {
                 target = detail::read16(*this, static_cast<uint16_t>(state.i << 8 | im2_vector(level)));
                 cycles = 5;

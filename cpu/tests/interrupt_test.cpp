@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cpu_harness.h"
@@ -223,6 +225,30 @@ TEST(CpuInterrupts, NmiAndRetn) {
     EXPECT_EQ(0x1234, plain.cpu.state.pc);
     EXPECT_EQ(0, plain.cpu.state.iff);
     EXPECT_EQ("", plain.host.log());
+}
+
+/// A request raised by another thread while the processor runs is taken, every time.
+TEST(CpuInterrupts, RaisedFromAnotherThread) {
+    Machine m({0xC3, 0x00, 0x01});                    // JP 0100: a loop
+    m.memory[0x0038] = EI;
+    m.memory[0x0039] = 0xED, m.memory[0x003A] = 0x4D; // RETI
+    m.cpu.state.iff = 1, m.cpu.state.im = 1;
+    std::atomic<int> raised{0};
+    int taken = 0;
+    std::thread device([&] {
+        for (int i = 0; i < 20; ++i) {
+            m.cpu.raise_interrupt(3);
+            raised.store(i + 1);
+            while (m.cpu.pending_requests()) std::this_thread::yield();
+        }
+    });
+    for (long steps = 0; steps < 100000000 && taken < 20; ++steps) {
+        m.cpu.step();
+        taken += m.cpu.state.pc == 0x0038;
+    }
+    device.join();
+    EXPECT_EQ(20, taken);
+    EXPECT_EQ(20, raised.load());
 }
 
 TEST(CpuInterrupts, ResetDropsPendingRequests) {
