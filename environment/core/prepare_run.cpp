@@ -25,7 +25,7 @@ bool prepare_run(RunPreparationHost &host) {
     AssemblyOutcome outcome = host.assemble_hidden();
     if (!outcome.ran)
         return true;
-    if (outcome.errors > 0) {
+    if (outcome.errors > 0 || outcome.file_error) {
         host.show_assembly_dialog();
         return false;
     }

@@ -11,6 +11,8 @@ struct AssemblyOutcome {
     bool ran = false; ///< false when the assembler module could not be loaded or bound
     long errors = 0;
     long warnings = 0;
+    /// The assembler could not open the source, listing or HEX file (it said so).
+    bool file_error = false;
 };
 
 /// What prepare-run needs from the environment; the main window implements it.
@@ -33,8 +35,9 @@ public:
     virtual void close_assembly_dialog() = 0;
 };
 
-/// Runs the step; true when the run command goes on. A text that could not be saved
-/// stops the run, so that a stale file on disk is never run in its place. An untitled
+/// Runs the step; true when the run command goes on. A text that could not be saved, or
+/// an assembly that could not open its files, stops the run, so that a stale file is
+/// never run in place of the one the user sees. An untitled
 /// text whose Save dialog was cancelled goes on untitled (the simulator then starts
 /// without a file); a missing assembler goes on with whatever HEX file exists.
 bool prepare_run(RunPreparationHost &host);

@@ -169,6 +169,7 @@ private slots:
     void tallowGetsTheListing();
     void sourceInAReadOnlyDirectory();
     void missingOutputDirectory();
+    void listingCannotBeWritten();
 };
 
 void RunCommandsTest::assembleFillsTheDialog() {
@@ -544,6 +545,17 @@ void RunCommandsTest::missingOutputDirectory() {
     // The simulator reports the HEX file it cannot find; nothing hangs.
     QVERIFY(terminal()->screenText().contains(QStringLiteral("MISSING/H.HEX")));
     quitSimulator();
+}
+
+void RunCommandsTest::listingCannotBeWritten() {
+    QVERIFY(write_file(srcFile("h.asm"), hello_source));
+    QVERIFY(QDir().mkpath(outFile("h.lst"))); // a folder where the listing goes, even root cannot write it
+    MainWindow &w = open(srcFile("h.asm"));
+    w.run_simulator();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_.first().startsWith(QStringLiteral("Cannot open ")));
+    QVERIFY(!w.run_commands().simulator().running()); // nothing stale is run
+    QVERIFY(dialog() && dialog()->isVisible());
 }
 
 QTEST_MAIN(RunCommandsTest)

@@ -162,6 +162,7 @@ TEST_F(PrepareRun, DecidesWhatToSaveAndAssemble) {
         {"stale, clean", stale_src, false, true, false, {true, 0, 0}, true, "assemble close "},
         {"stale, warnings only", stale_src, false, true, false, {true, 0, 2}, true, "assemble close "},
         {"stale, errors", stale_src, false, true, false, {true, 2, 1}, false, "assemble show "},
+        {"stale, files not opened", stale_src, false, true, false, {true, 0, 0, true}, false, "assemble show "},
         {"assembler missing goes on", stale_src, false, true, false, {false, 0, 0}, true, "assemble "},
         {"modified saved", src, true, true, false, {true, 0, 0}, true, "save "},
         {"save failed stops", src, true, false, false, {true, 0, 0}, false, "save "},

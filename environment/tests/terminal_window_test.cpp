@@ -360,6 +360,11 @@ void TerminalWindowTest::printingWithoutPauseKeepsTheWindowResponsive() {
     QTimer::singleShot(0, [&] { fired = true; });
     QTRY_VERIFY_WITH_TIMEOUT(fired, 10000);
     QVERIFY(w->feed()->high_water() <= 16384);
+    // CTL-BREAK resets: the flood stops, the banner and the prompt come back.
+    QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(w->rowText(0).startsWith(QStringLiteral("Z80 SIMULATOR")) &&
+                                 w->screenText().endsWith(QStringLiteral("$")), 10000);
+    QVERIFY(!w->screenText().contains(QLatin1Char('#')));
     w->close();
     QTRY_VERIFY_WITH_TIMEOUT(!sim.running(), 10000);
 }

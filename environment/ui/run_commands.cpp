@@ -44,7 +44,12 @@ AssemblyOutcome RunCommands::assemble(bool show) {
 
     main_.clear_line_marks();
     auto *dialog = new CompileDialog(main_.document_name(), &main_);
-    dialog->setErrorMessage([this](QWidget *owner, const QString &text) { showError(owner, text); });
+    dialog->setErrorMessage([this](QWidget *owner, const QString &text) {
+        // "Too many labels." carries the exclamation icon, "Cannot open %s" the error icon.
+        const bool capacity = text.startsWith(QStringLiteral("Too many"));
+        main_.message(capacity ? QMessageBox::Warning : QMessageBox::Critical, QString(), text,
+                      QMessageBox::Ok, owner);
+    });
     main_.set_modeless_dialog(dialog);
     dialog_ = dialog;
     connect(dialog, &CompileDialog::jumpRequested, this, &RunCommands::jump);
@@ -73,6 +78,7 @@ AssemblyOutcome RunCommands::assemble(bool show) {
     outcome.ran = true;
     outcome.errors = dialog->errorCount();
     outcome.warnings = dialog->warningCount();
+    outcome.file_error = run.result != 0;
     markLines(path);
     return outcome;
 }
