@@ -1,7 +1,6 @@
 // tallow: the graphical Z80 simulator. All arguments, joined by blanks, name the listing.
 #include <QApplication>
 #include <QSettings>
-#include <QStringList>
 
 #include "main_window.h"
 #include "settings_store.h"
@@ -14,9 +13,7 @@ int main(int argc, char **argv) {
     tallow::MainWindow window(tallow::read_settings(store));
     window.show();
 
-    QStringList words = QApplication::arguments();
-    words.removeFirst();
-    const QString path = words.join(QLatin1Char(' '));
+    const QString path = tallow::listing_path_from_arguments(QApplication::arguments());
     if (!path.isEmpty()) window.load_listing(path);
 
     const int code = app.exec();

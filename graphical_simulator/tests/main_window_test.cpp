@@ -1,6 +1,12 @@
 // The main window as a user meets it: menus, toolbar, status bar, loading, running, the
 // I/O window, the program view's colours, accelerators and settings. Runs offscreen.
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -249,8 +255,10 @@ private slots:
     void outsideProgramQuestionAndNo() {
         const QString path = assemble("out", "\tORG 100H\n\tLD A,1\n\tJP 0\n\tEND 100H\n");
         QVERIFY(window->load_listing(path));
-        window->run_control().cpu.state.pc = 0x101;
-        window->pc_set_by_hand();
+        // PC typed into the register window and entered.
+        auto *pc = window->findChild<QLineEdit *>("id_1004");
+        pc->setText("0101");
+        QTest::keyClick(pc, Qt::Key_Return);
         answer = QMessageBox::No;
         press(window->program_view(), Qt::Key_F5);
         QCOMPARE(messages.size(), 1);
@@ -326,6 +334,80 @@ private slots:
         QVERIFY(window->run_control().full_view());
         QCOMPARE(window->run_control().breakpoint_line(), window->run_control().listing().line_of(0x109));
         QCOMPARE(window->program_view()->current_line(), window->run_control().listing().line_of(0x100));
+    }
+
+    void commandLineArgumentsAreOnePath() {
+        QCOMPARE(listing_path_from_arguments({"tallow"}), "");
+        QCOMPARE(listing_path_from_arguments({"tallow", "/tmp/My", "Work/demo.lst"}), "/tmp/My Work/demo.lst");
+        // Such a path loads verbatim.
+        QDir(dir.path().c_str()).mkpath("My  Work");
+        const std::string text = "\tORG 100H\n\tNOP\n\tJP 0\n\tEND 100H\n";
+        const std::string lst = tallow_test::assemble(dir, "spaced", text);
+        const QString target = QString::fromStdString(dir.path().string()) + "/My  Work/demo.lst";
+        QVERIFY(QFile::copy(QString::fromStdString(lst), target));
+        QVERIFY(window->load_listing(listing_path_from_arguments(
+            {"tallow", QString::fromStdString(dir.path().string()) + "/My", "", "Work/demo.lst"})));
+        QCOMPARE(window->windowTitle(), "Tallow Simulator - demo.lst");
+        QCOMPARE(QString::fromStdString(window->run_control().last_directory()), target.left(target.lastIndexOf('/')));
+    }
+
+    void ctrlOInTheIoWindowOpensInsteadOfTyping() {
+        window->show_io_window();
+        bool dialog_seen = false;
+        QTimer::singleShot(100, this, [&dialog_seen] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                dialog_seen = true;
+                modal->close();
+            }
+        });
+        press(window->io_window(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(dialog_seen);
+        QCOMPARE(window->console().keyboard.size(), 0);
+        QTest::keyClicks(window->io_window(), "ab");
+        QCOMPARE(window->console().keyboard.size(), 2);
+    }
+
+    void closingDuringARunEndsIt() {
+        QVERIFY(window->load_listing(assemble("forever", "\tORG 100H\nL:\tJR L\n\tEND 100H\n")));
+        QSignalSpy closing(window.get(), &MainWindow::closing);
+        QTimer::singleShot(30, window.get(), [this] { window->close(); });
+        window->action(cmd_run)->trigger();
+        QCOMPARE(closing.count(), 1);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->run_control().mode(), RunMode::single_step);
+    }
+
+    void helpPagesHaveAnAnchorPerCommand() {
+        press(window->program_view(), Qt::Key_F1);
+        QTextBrowser *browser = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == "TALLOW_HELP" && top->isVisible()) browser = top->findChild<QTextBrowser *>();
+        QVERIFY(browser);
+        QVERIFY(browser->source().toString().endsWith("index.html"));
+        QVERIFY(browser->toPlainText().contains("Contents"));
+        QFile commands(QFileInfo(browser->source().toLocalFile()).dir().filePath("commands.html"));
+        QVERIFY(commands.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(commands.readAll());
+        for (const ActionSpec &spec : action_table())
+            if (*spec.text) QVERIFY2(html.contains(QString("name=\"%1\"").arg(spec.id)), spec.text);
+    }
+
+    void aboutBox() {
+        QString seen;
+        QTimer::singleShot(50, this, [&seen] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            seen = modal->objectName();
+            QLabel *processor = modal->findChild<QLabel *>("about_processor");
+            if (processor && processor->text() == "Z80" && processor->font().pixelSize() == 18 &&
+                processor->font().italic())
+                seen += " Z80";
+            for (QLabel *label : modal->findChildren<QLabel *>())
+                if (label->text() == "version 1.00" || label->text() == "Tallow Simulator") seen += " " + label->text();
+            modal->findChild<QPushButton *>("id_1")->click();
+        });
+        window->action(cmd_about)->trigger();
+        QCOMPARE(seen, "ABOUTDLG Z80 Tallow Simulator version 1.00");
     }
 
     void settingsWrittenAndReadBack() {

@@ -148,6 +148,11 @@ void MainWindow::create_status_bar() {
         status_parts_[i]->setObjectName(QStringLiteral("status_%1").arg(i));
         status_parts_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
+    // The parts' widths are fixed shares of the window: a status bar's small font keeps
+    // " Interrupt: Disabled" inside its 3/20.
+    QFont small = statusBar()->font();
+    small.setPointSizeF(std::min<qreal>(small.pointSizeF(), 8.0));
+    for (QLabel *label : status_parts_) label->setFont(small);
     status_row_ = new StatusRow(status_parts_, statusBar());
     for (QLabel *label : status_parts_) label->setParent(status_row_);
     statusBar()->setSizeGripEnabled(true);
@@ -192,6 +197,10 @@ QString MainWindow::status_text(int part) const {
 }
 
 // --- Loading ---------------------------------------------------------------------------
+
+QString listing_path_from_arguments(const QStringList &arguments) {
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
 
 bool MainWindow::load_listing(const QString &path) {
     const RunControl::LoadOutcome outcome = control_.load_file(QFile::encodeName(path).toStdString());

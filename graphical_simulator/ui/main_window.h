@@ -19,7 +19,14 @@ namespace tallow {
 
 class HelpWindow;
 class IoWindow;
+class MemoryWindow;
 class ProgramView;
+class RegisterWindow;
+class StateWindows;
+
+/// The listing named on the command line: every argument after the program's name,
+/// joined by blanks, so an unquoted path with blanks still names one file.
+QString listing_path_from_arguments(const QStringList &arguments);
 
 class MainWindow : public QMainWindow, private RunObserver, private IoConsole::Listener {
     Q_OBJECT
