@@ -24,7 +24,7 @@ struct RegisterField {
     void (*set)(z80::Z80State &, int);
 };
 
-inline constexpr int field_a = 1000, field_sp = 1005, field_f = 1010, field_f_alt = 1030,
+inline constexpr int field_a = 1000, field_pc = 1004, field_sp = 1005, field_f = 1010, field_f_alt = 1030,
                      field_i = 1036, field_flag_s = 1040, field_flag_c = 1045;
 
 /// All 27 fields: the 26 visible ones and the hidden I.

@@ -39,6 +39,7 @@ class DeviceMenuTest : public QObject {
     std::unique_ptr<IoConsole> console;
     std::unique_ptr<RunControl> control;
     std::unique_ptr<QWidget> main;
+    PeripheralConfig config;
     Peripherals *peripherals = nullptr;
     QAction *custom = nullptr;
     QStringList errors;
@@ -63,7 +64,8 @@ private slots:
         console = std::make_unique<IoConsole>();
         control = std::make_unique<RunControl>(*console);
         main = std::make_unique<QWidget>();
-        peripherals = new Peripherals(*control, *console, main.get());
+        config = PeripheralConfig();
+        peripherals = new Peripherals(*control, *console, config, main.get());
         custom = new QAction(main.get());
         peripherals->bind_action(409, custom);
         errors.clear();

@@ -34,6 +34,7 @@ class PeripheralWindowsTest : public QObject {
     std::unique_ptr<IoConsole> console;
     std::unique_ptr<RunControl> control;
     std::unique_ptr<QWidget> main;
+    PeripheralConfig config;
     Peripherals *peripherals = nullptr;
     std::map<int, QAction *> actions;
 
@@ -42,7 +43,8 @@ private slots:
         console = std::make_unique<IoConsole>();
         control = std::make_unique<RunControl>(*console);
         main = std::make_unique<QWidget>();
-        peripherals = new Peripherals(*control, *console, main.get());
+        config = PeripheralConfig();
+        peripherals = new Peripherals(*control, *console, config, main.get());
         control->set_port_bus(&peripherals->router());
         for (int id : {401, 402, 403, 404, 405, 409}) {
             actions[id] = new QAction(main.get());

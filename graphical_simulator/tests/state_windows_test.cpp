@@ -286,6 +286,7 @@ private slots:
 
     void memory_edit_without_listing_shows_00_and_cannot_store() {
         control->memory[0x10] = 0x99;
+        QVERIFY(!control->has_listing());
         MemoryEditDialog dialog(*control, 0x0010, nullptr);
         auto *data = dialog.findChild<QLineEdit *>("id_103");
         QCOMPARE(data->text(), QString("00"));

@@ -22,7 +22,10 @@
 #include "app_paths.h"
 #include "help_window.h"
 #include "io_window.h"
+#include "memory_window.h"
 #include "program_view.h"
+#include "register_window.h"
+#include "state_windows.h"
 
 namespace tallow {
 
@@ -107,6 +110,7 @@ MainWindow::MainWindow(const Settings &settings, QWidget *parent)
     connect(&auto_timer_, &QTimer::timeout, this, [this] { control_.auto_step_tick(); });
 
     connect_commands();
+    state_windows_ = new StateWindows(*this);
     update_title();
     qApp->installEventFilter(this);
 
@@ -126,16 +130,8 @@ MainWindow::~MainWindow() {
 // 255 pixels wide, both 6 line heights + 86 pixels high.
 void MainWindow::create_state_windows(QHBoxLayout *row) {
     const int line_height = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).lineSpacing();
-    auto *registers = new QFrame;
-    registers->setObjectName("PLOVER_CPU");
-    registers->setBackgroundRole(QPalette::Button);
-    registers->setAutoFillBackground(true);
-    auto *memory = new QFrame;
-    memory->setObjectName("PLOVER_MEM");
-    memory->setBackgroundRole(QPalette::Base);
-    memory->setAutoFillBackground(true);
-    register_window_ = registers;
-    memory_window_ = memory;
+    register_window_ = new RegisterWindow(control_.cpu.state);
+    memory_window_ = new MemoryWindow(control_);
     register_window_->setFixedSize(255, 6 * line_height + 86);
     memory_window_->setFixedHeight(6 * line_height + 86);
     row->addWidget(register_window_);

@@ -47,6 +47,10 @@ public:
     Settings &settings() { return settings_; }
     ProgramView *program_view() const { return program_view_; }
     IoWindow *io_window() const { return io_window_; }
+    RegisterWindow *register_window() const { return register_window_; }
+    MemoryWindow *memory_window() const { return memory_window_; }
+    /// The register, memory and stack windows and the peripherals, wired to the commands.
+    StateWindows *state_windows() const { return state_windows_; }
     QSplitter *splitter() const { return splitter_; }
     /// The share of the lower area given to the program view, in 1/10000.
     int split() const { return split_; }
@@ -123,8 +127,9 @@ private:
     ProgramView *program_view_ = nullptr;
     IoWindow *io_window_ = nullptr;
     QSplitter *splitter_ = nullptr;
-    QWidget *register_window_ = nullptr;
-    QWidget *memory_window_ = nullptr;
+    RegisterWindow *register_window_ = nullptr;
+    MemoryWindow *memory_window_ = nullptr;
+    StateWindows *state_windows_ = nullptr;
     QWidget *status_row_ = nullptr;
     QLabel *status_parts_[4] = {};
     HelpWindow *help_window_ = nullptr;

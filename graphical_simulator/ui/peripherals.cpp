@@ -26,8 +26,9 @@ constexpr struct {
 };
 } // namespace
 
-Peripherals::Peripherals(RunControl &control, ConsolePort &console, QWidget *main_window)
-    : QObject(main_window), control_(control), main_window_(main_window),
+Peripherals::Peripherals(RunControl &control, ConsolePort &console, PeripheralConfig &config,
+                         QWidget *main_window)
+    : QObject(main_window), control_(control), main_window_(main_window), config_(config),
       router_(config_, console) {
     show_error = [](QWidget *owner, const QString &text) {
         QMessageBox::critical(owner, QGuiApplication::applicationDisplayName(), text);

@@ -31,8 +31,10 @@ inline constexpr int command_switches = 401, command_leds = 402, command_slider 
 class Peripherals : public QObject {
     Q_OBJECT
 public:
-    /// The windows are created hidden, owned by `main_window`.
-    Peripherals(RunControl &control, ConsolePort &console, QWidget *main_window);
+    /// The windows are created hidden, owned by `main_window`. `config` holds the port
+    /// addresses (the settings' copy, so that what the dialog sets is what is saved).
+    Peripherals(RunControl &control, ConsolePort &console, PeripheralConfig &config,
+                QWidget *main_window);
     ~Peripherals() override;
 
     PeripheralConfig &config() { return config_; }
@@ -88,7 +90,7 @@ private:
 
     RunControl &control_;
     QWidget *main_window_;
-    PeripheralConfig config_;
+    PeripheralConfig &config_;
     PortRouter router_;
     DeviceLibrary device_;
     QString library_path_;
