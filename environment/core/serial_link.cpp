@@ -112,6 +112,7 @@ SerialLink::SerialLink(const SerialSettings &settings, QObject *parent)
     : QObject(parent), settings_(settings), port_name_(QString::fromStdString(settings.port)),
       break_timer_(new QTimer(this)), slice_timer_(new QTimer(this)) {
     break_timer_->setSingleShot(true);
+    break_timer_->setTimerType(Qt::PreciseTimer); // a coarse timer may end the break 5% early
     connect(break_timer_, &QTimer::timeout, this, &SerialLink::end_break);
     slice_timer_->setSingleShot(true);
     connect(slice_timer_, &QTimer::timeout, this, &SerialLink::continue_transfer);
@@ -216,7 +217,7 @@ bool SerialLink::write_reporting(unsigned char byte) {
 }
 
 void SerialLink::write_char(int ch) {
-    if (!port_ || lost_)
+    if (!port_ || lost_ || closing_.load(std::memory_order_relaxed))
         return;
     if (breaking_) {
         pending_chars_.push_back(ch);
@@ -243,7 +244,7 @@ void SerialLink::end_break() {
     port_->clearError();
     breaking_ = false;
     emit breakChanged(false);
-    while (!pending_chars_.empty() && port_ && !lost_) {
+    while (!pending_chars_.empty() && port_ && !lost_ && !closing_.load(std::memory_order_relaxed)) {
         int ch = pending_chars_.front();
         pending_chars_.pop_front();
         write_reporting(static_cast<unsigned char>(ch & 0xFF));
@@ -256,7 +257,8 @@ void SerialLink::start_transfer(std::shared_ptr<FileTransfer> transfer) {
     if (transfer_ || !transfer)
         return;
     transfer_ = std::move(transfer);
-    last_percent_ = -1;
+    last_percent_ = transfer_->percent();
+    emit transferProgress(last_percent_);
     if (!port_ || lost_) {
         finish_transfer(FileTransfer::Status::failed);
         return;

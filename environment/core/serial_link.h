@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,6 +42,10 @@ public:
 
     explicit SerialLink(const SerialSettings &settings, QObject *parent = nullptr);
     ~SerialLink() override;
+
+    /// Marks the session as ending, from any thread: typed characters still queued for the
+    /// port are dropped, so close() comes without waiting for their timeouts.
+    void begin_closing() { closing_.store(true, std::memory_order_relaxed); }
 
     /// Replaces the writer that puts bytes on the port (tests simulate a stuck line with it).
     /// Call before open().
@@ -96,6 +101,7 @@ private:
     std::shared_ptr<FileTransfer> transfer_;
     int last_percent_ = -1;
     ByteWriter writer_override_;
+    std::atomic<bool> closing_{false};
 };
 
 } // namespace bittern
