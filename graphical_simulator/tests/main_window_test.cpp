@@ -364,7 +364,10 @@ private slots:
         QVERIFY(dialog_seen);
         QCOMPARE(window->console().keyboard.size(), 0);
         QTest::keyClicks(window->io_window(), "ab");
-        QCOMPARE(window->console().keyboard.size(), 2);
+        press(window->io_window(), Qt::Key_Tab);
+        press(window->io_window(), Qt::Key_Return);
+        QCOMPARE(window->console().keyboard.size(), 4);
+        for (uint8_t expected : {'a', 'b', '\t', '\r'}) QCOMPARE(window->console().keyboard.pop(), expected);
     }
 
     void closingDuringARunEndsIt() {

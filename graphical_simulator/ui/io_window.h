@@ -34,6 +34,8 @@ protected:
     void focusOutEvent(QFocusEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void scrollContentsBy(int, int) override { viewport()->update(); }
+    /// Tab is a character for the program, not a move to the next widget.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     void update_ranges();
