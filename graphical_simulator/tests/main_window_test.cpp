@@ -198,6 +198,29 @@ private slots:
         QCOMPARE(window->split(), 7000);
     }
 
+    void ctrlKeysScrollTheIoWindow() {
+        window->show_io_window();
+        for (int i = 0; i < 40; ++i)
+            for (char c : QByteArray("line ") + QByteArray::number(i) + "\r\n") window->console().console_out(uint8_t(c));
+        window->io_window()->sync();
+        IoWindow *io = window->io_window();
+        const int rows = io->visible_rows();
+        QVERIFY(rows < 24);
+        QCOMPARE(io->offset(), 0);  // the cursor row is the bottom row shown
+        press(window->program_view(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(io->offset(), 1);
+        press(window->program_view(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(io->offset(), 24 - rows + 1);
+        press(window->program_view(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(io->offset(), 0);
+        // More output brings the view back to the cursor.
+        press(window->program_view(), Qt::Key_PageUp, Qt::ControlModifier);
+        QVERIFY(io->offset() > 0);
+        window->console().console_out('x');
+        io->sync();
+        QCOMPARE(io->offset(), 0);
+    }
+
     void keysTypedInTheIoWindowReachTheProgram() {
         const QString path = assemble("echo", "\tORG 100H\nW:\tIN A,(1)\n\tCP 0FFH\n\tJR Z,W\n"
                                               "\tLD B,A\n\tRST 8\n\tEND 100H\n");
