@@ -92,11 +92,22 @@ LoadError Listing::parse(std::string text, bool full_view, uint8_t *memory, List
     if (line.substr(0, banner.size()) != banner) return LoadError::illegal_format;
 
     uint16_t load = 0;
+    // The symbol and macro tables close the listing. Their cells put names and values
+    // where code lines have address, bytes and line number ("AAAA       0100" would store
+    // 10 after the program, "BEEF00AB" in the second cell would look numbered), so from
+    // their heading on lines are only shown in the full view.
+    bool in_tables = false;
     for (;;) {
         const size_t start = pos;
         if (!read_line(t, pos, line)) break;
         // Characters past a NUL do not exist for the columns, as in a C string.
-        const std::string_view cut = line.substr(0, std::min(line.find('\0'), line.size()));
+        std::string_view cut = line.substr(0, std::min(line.find('\0'), line.size()));
+        const std::string_view content = cut.substr(0, cut.find_first_of("\r\n"));
+        if (content == "SYMBOL TABLE" || content == "MACRO TABLE") in_tables = true;
+        if (in_tables) {
+            if (!full_view) continue;
+            cut = {};
+        }
         const int address = field(cut, 0, 4);
         int bytes[4];
         for (int i = 0; i < 4; ++i) bytes[i] = field(cut, 6 + 3 * i, 2);

@@ -116,6 +116,31 @@ TEST(ListingParse, EndWithoutOperandAndNoEquGivesNoEntryWhateverTheDate) {
     EXPECT_EQ(dated.listing.entry_point(), 0);
 }
 
+TEST(ListingParse, SymbolTableCellsAreNeitherCodeNorSourceLines) {
+    // Names and values in the table's cells fall on the address, byte and line-number
+    // columns: "AAAA       0100" and a second cell "BEEF00AB" whose fifth letter is a digit.
+    TempDir dir;
+    const std::string path = tallow_test::assemble(
+        dir, "symbols", "\tORG 100H\nAAAA:\tNOP\nLOOP1:\tNOP\nBEEF00AB: NOP\nX2:\tJP 0\n\tEND AAAA\n");
+    for (bool full : {false, true}) {
+        Parsed p = parse_file(path, full);
+        ASSERT_EQ(p.error, LoadError::none);
+        EXPECT_EQ(p.memory[0x106], 0) << full;
+        EXPECT_EQ(p.memory[0xBEEF], 0) << full;
+        EXPECT_EQ(p.listing.end_address(), 0x106) << full;
+        EXPECT_EQ(p.listing.entry_point(), 0x100) << full;
+        EXPECT_FALSE(p.listing.line_of(0xAAAA)) << full;
+    }
+    EXPECT_EQ(parse_file(path, false).listing.line_count(), 6);
+    // The full view still shows the table.
+    Parsed full = parse_file(path, true);
+    const int last = full.listing.line_count() - 1;
+    bool table_shown = false;
+    for (int i = 0; i <= last; ++i)
+        table_shown |= full.listing.display_line(i, true).rfind("AAAA       0100", 0) == 0;
+    EXPECT_TRUE(table_shown);
+}
+
 TEST(ListingParse, LineNumbersFromThousandOnStillEnterSourceView) {
     TempDir dir;
     std::string source = "\tORG 100H\n";
