@@ -26,7 +26,7 @@ struct ParseCase {
     const char *message;
 };
 
-TEST(DiagnosticEntry, ReadsLineNumberAndMessage) {
+TEST(BitternDiagnosticEntry, ReadsLineNumberAndMessage) {
     const ParseCase cases[] = {
         {"prog.asm            \t12\tOperand 1 illegal.", 12, "Operand 1 illegal."},
         {"a\t7\t   Opcode illegal.", 7, "Opcode illegal."},         // blanks after the tab skipped
@@ -44,7 +44,7 @@ TEST(DiagnosticEntry, ReadsLineNumberAndMessage) {
     }
 }
 
-TEST(AssemblySummary, CountsWithSingularAndPlural) {
+TEST(BitternAssemblySummary, CountsWithSingularAndPlural) {
     const struct { long errors, warnings; const char *text; } cases[] = {
         {0, 0, "No errors"},           {1, 0, "1 error"},
         {2, 1, "2 errors, 1 warning"}, {0, 3, "No errors, 3 warnings"},
@@ -54,7 +54,7 @@ TEST(AssemblySummary, CountsWithSingularAndPlural) {
         EXPECT_EQ(assembly_summary(c.errors, c.warnings), c.text);
 }
 
-TEST(OutputPaths, ReplaceOrAppendTheExtension) {
+TEST(BitternOutputPaths, ReplaceOrAppendTheExtension) {
     const struct { const char *dir, *doc, *ext, *path; } cases[] = {
         {"/out", "/src/PROG.ASM", ".lst", "/out/prog.lst"},  // named as the assembler names it
         {"/OUT", "/SRC/Prog.Asm", ".hex", "/OUT/prog.hex"},  // the directory keeps its case
@@ -93,9 +93,9 @@ protected:
     fs::path dir_;
 };
 
-using HexAge = TempDir;
+using BitternHexAge = TempDir;
 
-TEST_F(HexAge, OlderMissingOrUnreadableIsOutOfDate) {
+TEST_F(BitternHexAge, OlderMissingOrUnreadableIsOutOfDate) {
     std::string src = file("p.asm"), hex = file("p.hex");
     age(src, 100);
     EXPECT_FALSE(hex_out_of_date(hex, src)) << "HEX newer than the source";
@@ -140,9 +140,9 @@ struct FakeHost : RunPreparationHost {
     void close_assembly_dialog() override { calls += "close "; }
 };
 
-using PrepareRun = TempDir;
+using BitternPrepareRun = TempDir;
 
-TEST_F(PrepareRun, DecidesWhatToSaveAndAssemble) {
+TEST_F(BitternPrepareRun, DecidesWhatToSaveAndAssemble) {
     std::string src = file("p.asm");
     std::string hex = file("p.hex");
     age(src, 100); // HEX up to date
@@ -182,7 +182,7 @@ TEST_F(PrepareRun, DecidesWhatToSaveAndAssemble) {
     }
 }
 
-TEST_F(PrepareRun, UntitledSavedUnderANewNameIsAssembled) {
+TEST_F(BitternPrepareRun, UntitledSavedUnderANewNameIsAssembled) {
     FakeHost host;
     host.modified = true;
     host.outdir = dir_.string();
@@ -191,7 +191,7 @@ TEST_F(PrepareRun, UntitledSavedUnderANewNameIsAssembled) {
     EXPECT_EQ(host.calls, "saveas assemble close ");
 }
 
-TEST(TerminalFeedTest, NotifiesOncePerBatchAndKeepsOrder) {
+TEST(BitternTerminalFeedTest, NotifiesOncePerBatchAndKeepsOrder) {
     TerminalFeed feed(100);
     int notified = 0;
     feed.set_notify([&] { ++notified; });
@@ -207,7 +207,7 @@ TEST(TerminalFeedTest, NotifiesOncePerBatchAndKeepsOrder) {
     EXPECT_TRUE(feed.take().empty());
 }
 
-TEST(TerminalFeedTest, BoundedProducerDeliversEverythingInOrder) {
+TEST(BitternTerminalFeedTest, BoundedProducerDeliversEverythingInOrder) {
     TerminalFeed feed(64);
     std::atomic<int> notified{0};
     feed.set_notify([&] { ++notified; });
@@ -227,7 +227,7 @@ TEST(TerminalFeedTest, BoundedProducerDeliversEverythingInOrder) {
     EXPECT_LT(notified.load(), total); // batches, not one notice per character
 }
 
-TEST(TerminalFeedTest, CloseWakesABlockedProducerAndStopsNotices) {
+TEST(BitternTerminalFeedTest, CloseWakesABlockedProducerAndStopsNotices) {
     TerminalFeed feed(4);
     std::atomic<int> notified{0};
     feed.set_notify([&] { ++notified; });
@@ -246,7 +246,7 @@ TEST(TerminalFeedTest, CloseWakesABlockedProducerAndStopsNotices) {
     EXPECT_TRUE(feed.closed());
 }
 
-TEST(TerminalCharsetTest, UpperHalfFollowsTheSetting) {
+TEST(BitternTerminalCharsetTest, UpperHalfFollowsTheSetting) {
     const struct { uint8_t byte; char16_t ansi, dos; } cases[] = {
         {'A', u'A', u'A'},        {0x80, u'\u20AC', u'\u00C7'}, {0x81, u' ', u'\u00FC'},
         {0xC4, u'\u00C4', u'\u2500'}, {0xB0, u'\u00B0', u'\u2591'}, {0xE1, u'\u00E1', u'\u00DF'},
@@ -258,9 +258,9 @@ TEST(TerminalCharsetTest, UpperHalfFollowsTheSetting) {
     }
 }
 
-using Marks = TempDir;
+using BitternMarks = TempDir;
 
-TEST_F(Marks, RelativeFilesMeetTheirOpenedPathAndLinesMerge) {
+TEST_F(BitternMarks, RelativeFilesMeetTheirOpenedPathAndLinesMerge) {
     DiagnosticMarks marks;
     fs::create_directories(dir_ / "out");
     std::string inc = file("inc.asm");

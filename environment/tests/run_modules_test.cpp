@@ -73,9 +73,9 @@ protected:
     fs::path dir_, old_cwd_;
 };
 
-using AssemblerModule = ModuleTest;
+using BitternAssemblerModule = ModuleTest;
 
-TEST_F(AssemblerModule, FillsTheListsAndGivesTruePositions) {
+TEST_F(BitternAssemblerModule, FillsTheListsAndGivesTruePositions) {
     std::string src = write("main.asm", main_source);
     write("inc.asm", include_source);
     Recorder r;
@@ -102,7 +102,7 @@ TEST_F(AssemblerModule, FillsTheListsAndGivesTruePositions) {
     EXPECT_TRUE(fs::exists(dir_ / "out" / "main.lst"));
 }
 
-TEST_F(AssemblerModule, MissingOrWrongModulesAreNamed) {
+TEST_F(BitternAssemblerModule, MissingOrWrongModulesAreNamed) {
     std::string src = write("ok.asm", "        NOP\n");
     write("libmarlin.so", "not a shared object\n");
     fs::create_directories(dir_ / "kestrel");
@@ -162,9 +162,9 @@ struct RunLog {
     }
 };
 
-using SimulatorModule = ModuleTest;
+using BitternSimulatorModule = ModuleTest;
 
-TEST_F(SimulatorModule, RunsAProgramAndQuits) {
+TEST_F(BitternSimulatorModule, RunsAProgramAndQuits) {
     Recorder r;
     std::string src = (dir_ / "hello.asm").string();
     fs::copy_file(EXAMPLES_DIR "/hello.asm", src);
@@ -188,7 +188,7 @@ TEST_F(SimulatorModule, RunsAProgramAndQuits) {
     EXPECT_FALSE(run.running());
 }
 
-TEST_F(SimulatorModule, QuitMessageEndsARunningProgram) {
+TEST_F(BitternSimulatorModule, QuitMessageEndsARunningProgram) {
     // A program that prints without end: the quit message still ends the thread.
     Recorder r;
     std::string src = write("loop.asm", "        ORG 100H\nL:      LD A,'*'\n        OUT (1),A\n        JR L\n        END L\n");
@@ -204,7 +204,7 @@ TEST_F(SimulatorModule, QuitMessageEndsARunningProgram) {
     EXPECT_TRUE(log.finished);
 }
 
-TEST_F(SimulatorModule, UntitledStartsWithoutAFile) {
+TEST_F(BitternSimulatorModule, UntitledStartsWithoutAFile) {
     RunLog log;
     SimulatorRun run;
     ASSERT_TRUE(run.start(std::nullopt, log.callbacks()));
@@ -213,7 +213,7 @@ TEST_F(SimulatorModule, UntitledStartsWithoutAFile) {
     EXPECT_EQ(log.end, SimulatorEnd::returned);
 }
 
-TEST_F(SimulatorModule, MissingOrWrongModulesEndTheThreadWithTheirMessage) {
+TEST_F(BitternSimulatorModule, MissingOrWrongModulesEndTheThreadWithTheirMessage) {
     write("libkestrel.so", "garbage");
     fs::create_directories(dir_ / "m");
     fs::copy_file(fs::path(module_directory()) / "libmarlin.so", dir_ / "m" / "libkestrel.so");
