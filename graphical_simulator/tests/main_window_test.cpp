@@ -173,6 +173,11 @@ private slots:
         window->pc_set_by_hand();
         QVERIFY(window->action(cmd_single_step)->isEnabled());
         QCOMPARE(window->program_view()->current_line(), 1);
+        // Reset loads the same listing again: the same warning, the commands off again.
+        press(window->program_view(), Qt::Key_Pause, Qt::ControlModifier);
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[1].title, "Warning");
+        QVERIFY(!window->action(cmd_single_step)->isEnabled());
     }
 
     void portOneShowsTheIoWindowAndF4Toggles() {

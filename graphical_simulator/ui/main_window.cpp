@@ -204,14 +204,14 @@ bool MainWindow::load_listing(const QString &path) {
         message(QMessageBox::Critical, program_title, load_error_text(outcome.error));
         return false;
     }
-    if (outcome.no_entry)
-        message(QMessageBox::Warning, "Warning",
-                "No entrypoint specified in program\n\nManually set PC before running program");
-    after_load();
+    after_load(outcome);
     return true;
 }
 
-void MainWindow::after_load() {
+void MainWindow::after_load(const RunControl::LoadOutcome &outcome) {
+    if (outcome.no_entry)
+        message(QMessageBox::Warning, "Warning",
+                "No entrypoint specified in program\n\nManually set PC before running program");
     action(cmd_list_file)->setChecked(control_.full_view());
     io_window_->sync();
     program_view_->listing_changed();
@@ -241,7 +241,7 @@ void MainWindow::reset_command() {
         refresh = message(QMessageBox::Question, program_title, "Refresh memory data ?",
                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     const RunControl::LoadOutcome outcome = control_.reset(refresh);
-    if (outcome.ok()) after_load();
+    if (outcome.ok()) after_load(outcome);
     else message(QMessageBox::Critical, program_title, load_error_text(outcome.error));
     emit resetDone();
 }

@@ -115,7 +115,8 @@ private:
     void reset_command();
     void show_help();
     void show_about();
-    void after_load();
+    /// After a load or Reset: the missing entry point's warning, the views, programLoaded.
+    void after_load(const RunControl::LoadOutcome &outcome);
     QMessageBox::StandardButton message(QMessageBox::Icon icon, const QString &title,
                                         const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
