@@ -243,10 +243,12 @@ void RunCommandsTest::listsToggle() {
     };
     QCOMPARE(shown(), QList<int>{107});
     QCOMPARE(headings(), (QStringList{"Messages", "", ""}));
+    d->grab().save(QStringLiteral("/tmp/idrun-compile-messages.png"));
     QTest::mouseClick(d->button(102), Qt::LeftButton);
     QCOMPARE(shown(), QList<int>{108});
     QCOMPARE(headings(), (QStringList{"File", "Line", "Error"}));
     QCOMPARE(d->button(102)->text(), QStringLiteral("&Messages"));
+    d->grab().save(QStringLiteral("/tmp/idrun-compile-errors.png"));
     QTest::mouseClick(d->button(103), Qt::LeftButton);
     QCOMPARE(shown(), QList<int>{109});
     QCOMPARE(headings(), (QStringList{"File", "Line", "Warning"}));
