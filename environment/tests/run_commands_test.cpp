@@ -1,6 +1,7 @@
 // The Run commands in the main window: Assemble with its dialog and jumps, gutter marks,
 // prepare-run, the Simulator with its terminal, and the Tallow simulator.
 #include "actions.h"
+#include "help_window.h"
 #include "main_window.h"
 #include "marlin_api.h"
 #include "run_commands.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 
 using namespace bittern;
@@ -428,6 +430,11 @@ void RunCommandsTest::simulatorRunsTheProgram() {
     type(QStringLiteral("G"));
     QTRY_VERIFY_WITH_TIMEOUT(t->screenText().contains(QStringLiteral("Hi there")), 10000);
     waitForPrompt(2);
+    // F1 in the terminal: the simulator's help page.
+    QTest::keyClick(t, Qt::Key_F1);
+    auto *help = w.findChild<HelpWindow *>();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->browser()->source().fileName(), QStringLiteral("context_800.html"));
     // The character set follows the setting while the window is open.
     w.set_character_set(1);
     QCOMPARE(t->charset(), TerminalCharset::ms_dos);
