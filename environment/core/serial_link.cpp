@@ -124,7 +124,7 @@ void SerialLink::open() {
     if (port_)
         return;
     port_ = new QSerialPort(this);
-    port_->setPortName(port_name_);
+    port_->setPortName(QString::fromStdString(serial_device(settings_.port)));
     if (!port_->open(QIODevice::ReadWrite)) {
         delete port_;
         port_ = nullptr;

@@ -1,6 +1,7 @@
 // The serial line settings of the external computer, and their "Commport" and "SerialDelay" texts.
 #include "serial_settings.h"
 
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -55,6 +56,23 @@ std::string format_commport(const SerialSettings &settings) {
     return settings.port + "=" + std::to_string(settings.baud) + "," + std::to_string(settings.byte_size) + "," +
            std::to_string(settings.parity) + "," + std::to_string(settings.stop_bits) + "," +
            std::to_string(settings.flow);
+}
+
+std::string serial_device(const std::string &port) {
+#ifdef _WIN32
+    return port;
+#else
+    if (port.size() < 4 || port.size() > 6)
+        return port;
+    for (int i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(port[i])) != "COM"[i])
+            return port;
+    int number = 0;
+    auto [end, error] = std::from_chars(port.data() + 3, port.data() + port.size(), number);
+    if (error != std::errc{} || end != port.data() + port.size() || number < 1 || number > 256 || port[3] == '0')
+        return port;
+    return "/dev/ttyS" + std::to_string(number - 1);
+#endif
 }
 
 void parse_serial_delay(std::string_view text, SerialSettings &settings) {

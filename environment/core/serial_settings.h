@@ -13,16 +13,9 @@ enum ParityCode : int { parity_none = 0, parity_odd = 1, parity_even = 2, parity
 /// Stop bit codes as stored in "Commport".
 enum StopBitsCode : int { stop_one = 0, stop_one_and_half = 1, stop_two = 2 };
 
-/// The port taken when none is stored: the first serial port of the platform.
-#ifdef _WIN32
-inline constexpr const char *default_serial_port = "COM1";
-#else
-inline constexpr const char *default_serial_port = "/dev/ttyS0";
-#endif
-
 /// The serial port and line settings, kept by the settings and used by the serial terminal.
 struct SerialSettings {
-    std::string port = default_serial_port; ///< device name or path ("COM1", "/dev/ttyUSB0")
+    std::string port = "COM1"; ///< device name or path ("COM1", "/dev/ttyUSB0")
     int baud = 9600;
     int byte_size = 8;          ///< data bits, 5 to 8
     int parity = parity_none;   ///< ParityCode
@@ -47,6 +40,11 @@ void parse_commport(std::string_view text, SerialSettings &settings);
 
 /// Writes the "Commport" value: "%s=%d,%d,%d,%d,%d".
 std::string format_commport(const SerialSettings &settings);
+
+/// The device to open for a port name. Away from Windows "COM1" to "COM256" (any letter
+/// case) stand for /dev/ttyS0 to /dev/ttyS255, so settings written with the classic names
+/// work unchanged; every other name is used as it is.
+std::string serial_device(const std::string &port);
 
 /// Reads a "SerialDelay" value, "chardelay,linedelay" in milliseconds; malformed or out of range
 /// gives no pauses.

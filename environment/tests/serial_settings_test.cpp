@@ -74,6 +74,17 @@ TEST(Commport, WritesAndReadsBack) {
     EXPECT_EQ(format_commport(s), "COM1=9600,8,0,0,0");
 }
 
+TEST(SerialDevice, ClassicNamesStandForTheBuiltInPorts) {
+    struct Case {
+        const char *port, *device;
+    };
+    for (Case c : {Case{"COM1", "/dev/ttyS0"}, Case{"com4", "/dev/ttyS3"}, Case{"Com12", "/dev/ttyS11"},
+                   Case{"COM256", "/dev/ttyS255"}, Case{"COM0", "COM0"}, Case{"COM257", "COM257"},
+                   Case{"COM01", "COM01"}, Case{"COM", "COM"}, Case{"COM1x", "COM1x"}, Case{"COM+1", "COM+1"},
+                   Case{"/dev/ttyUSB0", "/dev/ttyUSB0"}, Case{"ttyACM0", "ttyACM0"}})
+        EXPECT_EQ(serial_device(c.port), c.device) << c.port;
+}
+
 TEST(SerialDelay, ReadsWritesAndRefusesOutOfRange) {
     SerialSettings s;
     EXPECT_EQ(format_serial_delay(s), "0,0") << "off by default";

@@ -23,6 +23,7 @@ namespace bittern {
 class FindReplaceDialog;
 class HelpWindow;
 class RunCommands;
+class SerialSession;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -139,6 +140,8 @@ public:
     void serial_port_settings();
     /// The state of Assemble, Simulator and Tallow simulator (main_window_run.cpp).
     RunCommands &run_commands();
+    /// The External computer command's serial terminal (main_window_serial.cpp).
+    SerialSession &serial_session();
 
     /// The last set of lines printed (pages of texts), for tests.
     std::vector<QStringList> last_printed_pages;
@@ -187,6 +190,7 @@ private:
     QPointer<HelpWindow> help_;
     QHash<QString, std::vector<LineMark>> file_marks_;
     RunCommands *run_ = nullptr; // a child object, made on first use
+    SerialSession *serial_ = nullptr; // a child object, made on first use
 };
 
 } // namespace bittern

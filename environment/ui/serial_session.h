@@ -2,6 +2,7 @@
 #pragma once
 
 #include "run_messages.h"
+#include "send_file_dialog.h"
 #include "serial_link.h"
 #include "serial_settings.h"
 #include "terminal_window.h"
@@ -12,8 +13,6 @@
 class QThread;
 
 namespace bittern {
-
-class SendFileDialog;
 
 /// One serial terminal at a time: the window "Z80 Terminal Emulator (port: baud Baud)",
 /// the port in a thread of its own (SerialLink), typed characters to the board, the board's
