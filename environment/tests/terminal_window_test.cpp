@@ -30,7 +30,7 @@ struct RecordingSession : TerminalSession {
     void close_requested() override { ++closes; }
     int help_context() const override { return context; }
     bool command_key(int key, Qt::KeyboardModifiers) override {
-        if (take_f2 && key == Qt::Key_F2) {
+        if (take_f2 && (key == Qt::Key_F2 || key == Qt::Key_C)) {
             ++f2;
             return true;
         }
@@ -168,6 +168,10 @@ void TerminalWindowTest::closeBoxOnlyAsksTheSession() {
     QCOMPARE(help.at(0).at(0).toInt(), 900);
     QTest::keyClick(&w, Qt::Key_F2);
     QCOMPARE(session.f2, 1);
+    // A session that takes Ctrl+C itself gets it instead of CTL-BREAK.
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(session.f2, 2);
+    QCOMPARE(session.breaks, 0);
     QVERIFY(session.keys.isEmpty());
 }
 

@@ -157,13 +157,14 @@ void TerminalWindow::keyPressEvent(QKeyEvent *event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    // The session sees keys first: the serial terminal sends Ctrl+C as the character 3.
+    if (session_->command_key(key, mods))
+        return;
     const bool ctrl = mods & Qt::ControlModifier;
     if (key == Qt::Key_Cancel || (ctrl && (key == Qt::Key_Pause || key == Qt::Key_C))) {
         session_->break_pressed();
         return;
     }
-    if (session_->command_key(key, mods))
-        return;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter: session_->key_typed(13); return;

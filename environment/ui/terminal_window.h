@@ -27,8 +27,8 @@ public:
     virtual void close_requested() = 0;
     /// The help context F1 opens: 800 for the simulator, 900 for the serial terminal.
     virtual int help_context() const = 0;
-    /// Any other key, before the window looks at it (the serial terminal's F2);
-    /// true when the session took it.
+    /// Any key but F1, before the window looks at it (the serial terminal's F2, and its
+    /// Ctrl+C, which it sends as a character); true when the session took it.
     virtual bool command_key(int /*qt_key*/, Qt::KeyboardModifiers /*modifiers*/) { return false; }
 };
 
