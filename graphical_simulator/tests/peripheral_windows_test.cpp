@@ -119,6 +119,7 @@ private slots:
         control->cpu.step();
         LedsWindow *leds = peripherals->leds();
         QCOMPARE(leds->shown(), uint8_t(0x81));
+        leds->grab().save("/tmp/tallow-LEDS-81.png");
         for (int i = 0; i < 8; ++i) {
             const QPoint centre(16 + 32 * i + 12, 18 + 12);
             QCOMPARE(pixel(leds, centre), (i == 0 || i == 7) ? red : dark);
@@ -139,6 +140,7 @@ private slots:
         QCOMPARE(pixel(peripherals->switches(), QPoint(10 + 32 * 7 + 18, 6 + 33)), red);
         QTest::mouseClick(peripherals->switches()->findChild<QWidget *>("id_107"), Qt::LeftButton);
         QCOMPARE(peripherals->router().port_in(2), uint8_t(0x81));
+        peripherals->switches()->grab().save("/tmp/tallow-SWITCHES-81.png");
         // A hidden switches window still answers from the latch.
         peripherals->toggle(Peripheral::switches);
         QCOMPARE(peripherals->router().port_in(2), uint8_t(0x81));
@@ -171,6 +173,7 @@ private slots:
         peripherals->router().port_out(0x0B, 0x86); // segments 1 and 2 and the point
         QCOMPARE(seg7->shown(0), uint8_t(0));
         QCOMPARE(seg7->shown(1), uint8_t(0x86));
+        seg7->grab().save("/tmp/tallow-SEG7-0B.png");
         const int dx = 72;
         QCOMPARE(pixel(seg7, QPoint(dx + 82 + 4, 28 + 18)), red);   // upper right
         QCOMPARE(pixel(seg7, QPoint(dx + 82 + 4, 64 + 18)), red);   // lower right
@@ -193,6 +196,7 @@ private slots:
         peripherals->toggle(Peripheral::bar);
         peripherals->router().port_out(5, static_cast<uint8_t>(value));
         QCOMPARE(peripherals->bar()->shown(), uint8_t(value));
+        peripherals->bar()->grab().save(QString("/tmp/tallow-BAR-%1.png").arg(value));
         auto *cell = peripherals->bar()->findChild<QWidget *>("bar_cell");
         const QImage image = cell->grab().toImage();
         const int h = image.height();
