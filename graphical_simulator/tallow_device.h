@@ -63,7 +63,20 @@ typedef struct TallowWindow {
     /* The main window as a QWidget *, for a library built against the same Qt that
      * wants to open a window of its own owned by the simulator; NULL when there is none. */
     void *widget;
+    /* Asks the simulated Z80 for an interrupt: `level` 1 to 7 for a maskable request, or
+     * TALLOW_NMI for the non-maskable one; other values are ignored. A maskable request
+     * waits, one per level, until the program enables interrupts (EI), and is then taken
+     * between two instructions: under IM 0 levels 1 to 5 execute RST 10H to RST 30H and
+     * levels 6 and 7 RST 38H, under IM 1 every level goes to 0038H, under IM 2 the routine
+     * is the word at I * 256 + 2 * level. The NMI goes to 0066H. A request also ends a HALT.
+     * Pass `context` as the first argument. Callable from any thread: from another thread
+     * than the one tallow calls the library on, the request is handed to that thread.
+     * Present when `size` > offsetof(TallowWindow, request_interrupt). */
+    void (*request_interrupt)(void *context, int level);
 } TallowWindow;
+
+/* The `level` of request_interrupt that asks for the non-maskable interrupt. */
+#define TALLOW_NMI 0
 
 /* InitDevice(module, window, base, size): called when the user activates the device.
  *   module  the library's own handle, as dlopen returned it (usable with dlsym);
@@ -81,8 +94,15 @@ typedef void (*TallowResetDevice)(void);
 /* CloseDevice(): deactivation, unloading, or the end of the program. */
 typedef void (*TallowCloseDevice)(void);
 
-/* The access entry points. They are looked up at activation and kept, so a library may
- * export them now; this version of tallow does not call them yet. */
+/* The access entry points. While the device is active, tallow calls ReadByte for every
+ * input and WriteByte for every output instruction whose port lies inside the device's
+ * range (base to base + size - 1) and that no built-in peripheral, draw pad or sound
+ * device answers first. `address` is the port address as the device gave its range: the
+ * whole 16-bit bus address for a base above FF (A * 256 + n for IN A,(n) and OUT (n),A,
+ * BC for the (C) forms), the port number 00 to FF for a base of 00 to FF. Without ReadByte
+ * an input in the range reads FF; without WriteByte an output is only kept in the port
+ * latch. ReadWord, ReadLong, WriteWord and WriteLong are looked up but not called: the Z80
+ * moves one byte per port access. */
 typedef uint8_t (*TallowReadByte)(uint32_t address);
 typedef uint16_t (*TallowReadWord)(uint32_t address);
 typedef uint32_t (*TallowReadLong)(uint32_t address);

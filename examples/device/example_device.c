@@ -1,9 +1,13 @@
 /* example_device.c: a small custom device for tallow. It reports four byte registers at
- * base 0080 and keeps them in memory; Reset clears them. Load it in tallow with
+ * base 0080 and keeps them in memory; Reset clears them. Ports 80H to 83H then reach them
+ * through ReadByte and WriteByte (OUT (80H),A / IN A,(80H) and the like). Writing 1 to 7
+ * to the last register (port 83H) also rings the processor: it asks for an interrupt of
+ * that level through the window's request_interrupt; 8 asks for the NMI. Load it in tallow with
  * Peripherals > "Configure peripherals ..." > "&Browse" and activate it with
  * "&Custom device". */
 #include "tallow_device.h"
 
+#include <stddef.h>
 #include <string.h>
 
 enum { DEVICE_BASE = 0x80, DEVICE_SIZE = 4 };
@@ -43,7 +47,12 @@ TALLOW_DEVICE_EXPORT uint8_t ReadByte(uint32_t address) {
 }
 
 TALLOW_DEVICE_EXPORT void WriteByte(uint32_t address, uint8_t value) {
-    if (address - DEVICE_BASE < DEVICE_SIZE) registers[address - DEVICE_BASE] = value;
+    if (address - DEVICE_BASE >= DEVICE_SIZE) return;
+    registers[address - DEVICE_BASE] = value;
+    if (address - DEVICE_BASE == DEVICE_SIZE - 1 && value >= 1 && value <= 8 && main_window &&
+        main_window->size > offsetof(TallowWindow, request_interrupt) &&
+        main_window->request_interrupt)
+        main_window->request_interrupt(main_window->context, value == 8 ? TALLOW_NMI : value);
 }
 
 /* Switches the device off from inside, as the menu command would. */

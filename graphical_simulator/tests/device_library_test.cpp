@@ -28,7 +28,7 @@ TEST(DeviceLibraryTest, ExampleActivatesResetsAndCloses) {
     const ExampleCalls before = c;
 
     lib.reset(); // inactive: not called
-    TallowWindow window{sizeof(TallowWindow), nullptr, nullptr, nullptr};
+    TallowWindow window{sizeof(TallowWindow), nullptr, nullptr, nullptr, nullptr};
     ASSERT_TRUE(lib.activate(&window));
     EXPECT_EQ(lib.base(), 0x80u);
     EXPECT_EQ(lib.size(), 4);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ TEST_F(DevicePortsTest, CustomDeviceReadsAndWritesReachTheLibrary) {
     ports.set_device(&device);
     ports.port_out(0x0081, 0x42);
     EXPECT_EQ(0x5A, ports.port_in(0x0081));          // loaded but inactive
-    TallowWindow window{sizeof(TallowWindow), nullptr, nullptr, nullptr};
+    TallowWindow window{sizeof(TallowWindow), nullptr, nullptr, nullptr, nullptr};
     ASSERT_TRUE(device.activate(&window));
     ports.port_out(0x3381, 0x42);                    // OUT (81H),A with A = 33: port 81
     ports.port_out(0x0083, 0x17);
@@ -125,12 +126,38 @@ TEST_F(DevicePortsTest, CustomDeviceReadsAndWritesReachTheLibrary) {
     EXPECT_EQ(0x5A, ports.port_in(0x0081));
 }
 
+/// The example device's doorbell: a write to its last register asks for that level, or
+/// the NMI for 8, through the window it was given; other values only store.
+TEST_F(DevicePortsTest, ExampleDeviceAsksForAnInterrupt) {
+    struct Doorbell {
+        std::vector<int> levels;
+        static void ring(void *context, int level) { static_cast<Doorbell *>(context)->levels.push_back(level); }
+    } bell;
+    DeviceLibrary device;
+    ASSERT_TRUE(device.load(EXAMPLE_DEVICE_PATH));
+    TallowWindow window{sizeof(TallowWindow), &bell, nullptr, nullptr, &Doorbell::ring};
+    ASSERT_TRUE(device.activate(&window));
+    ports.set_device(&device);
+    for (uint8_t value : {2, 0, 9, 7, 8}) ports.port_out(0x0083, value);
+    EXPECT_EQ(std::vector<int>({2, 7, TALLOW_NMI}), bell.levels);
+    EXPECT_EQ(8, ports.port_in(0x0083));
+    ports.port_out(0x0082, 5);                       // another register: no request
+    EXPECT_EQ(3u, bell.levels.size());
+    // A simulator whose window ends before the field: the device does not call it.
+    TallowWindow old_window{offsetof(TallowWindow, request_interrupt), &bell, nullptr, nullptr,
+                            &Doorbell::ring};
+    device.deactivate();
+    ASSERT_TRUE(device.activate(&old_window));
+    ports.port_out(0x0083, 1);
+    EXPECT_EQ(3u, bell.levels.size());
+}
+
 /// A device without ReadByte or WriteByte reads FF in its range and its output is only
 /// latched; ports beyond FFFF are never reached.
 TEST_F(DevicePortsTest, DeviceWithoutReadByte) {
     DeviceLibrary device;
     ASSERT_TRUE(device.load(FIXTURE_DEVICE_OK_PATH));   // FFFF, 2 ports, no access entries
-    TallowWindow window{sizeof(TallowWindow), nullptr, nullptr, nullptr};
+    TallowWindow window{sizeof(TallowWindow), nullptr, nullptr, nullptr, nullptr};
     ASSERT_TRUE(device.activate(&window));
     ports.set_device(&device);
     EXPECT_EQ(0xFF, ports.port_in(0xFFFF));

@@ -6,7 +6,8 @@
 
 #include "assembled_listing.h"
 #include "main_window.h"
-#include "port_router.h"
+#include "peripherals.h"
+#include "state_windows.h"
 #include "timer_dialog.h"
 #include "timer_pad_sound.h"
 
@@ -21,6 +22,7 @@ private slots:
     void haltInARunWaitsForTheButton();
     void drawPadAndTimerToggle();
     void drawPadReachedThroughTheBus();
+    void deviceTrafficAndItsInterrupt();
 
 private:
     /// Assembles `source` and loads it into the window.
@@ -30,8 +32,6 @@ private:
     tallow_test::TempDir *dir = nullptr;
     MainWindow *window = nullptr;
     TimerPadSound *extras = nullptr;
-    PeripheralConfig config;
-    PortRouter *router = nullptr;
 };
 
 void IrqWindowTest::init() {
@@ -40,18 +40,13 @@ void IrqWindowTest::init() {
     window->set_message_hook([](QMessageBox::Icon, const QString &, const QString &,
                                 QMessageBox::StandardButtons) { return QMessageBox::Yes; });
     extras = window->findChild<TimerPadSound *>();
-    if (!extras) {  // a main window that does not build them itself
-        router = new PortRouter(config, window->console());
-        extras = new TimerPadSound(*window, *router, config, nullptr);
-    }
+    QVERIFY(extras);
     window->show();
 }
 
 void IrqWindowTest::cleanup() {
     delete window;
-    delete router;
     delete dir;
-    router = nullptr;
 }
 
 void IrqWindowTest::load(const char *source) {
@@ -160,6 +155,32 @@ void IrqWindowTest::drawPadReachedThroughTheBus() {
     QCOMPARE(window->status_text(0), QString(" CPU status: Program terminated"));
     QCOMPARE(extras->draw_pad().pixel(12, 12), uint8_t(4));
     QCOMPARE(window->run_control().cpu.state.a, 4);
+}
+
+/// The example library, active: a program reads back what it wrote to the device's
+/// register, then rings the device's doorbell, whose interrupt ends the program.
+void IrqWindowTest::deviceTrafficAndItsInterrupt() {
+    Peripherals *peripherals = window->state_windows()->peripherals();
+    peripherals->load_library_at_start(EXAMPLE_DEVICE_PATH);
+    peripherals->toggle_custom_device();
+    QVERIFY(peripherals->device().active());
+    load("        ORG 0038H\n"
+         "        JP 0\n"
+         "        ORG 0100H\n"
+         "START:  IM 1\n"
+         "        EI\n"
+         "        LD A,5AH\n"
+         "        OUT (81H),A\n"
+         "        XOR A\n"
+         "        IN A,(81H)\n"
+         "        LD B,A\n"
+         "        LD A,3\n"
+         "        OUT (83H),A\n"   // the doorbell: level 3
+         "LOOP:   JR LOOP\n"
+         "        END START\n");
+    action(303)->trigger();
+    QCOMPARE(window->status_text(0), QString(" CPU status: Program terminated"));
+    QCOMPARE(window->run_control().cpu.state.b, 0x5A);
 }
 
 } // namespace tallow

@@ -58,6 +58,7 @@ Peripherals::Peripherals(RunControl &control, ConsolePort &console, PeripheralCo
     device_window_.context = this;
     device_window_.send_message = &Peripherals::send_message;
     device_window_.widget = main_window;
+    device_window_.request_interrupt = &Peripherals::request_interrupt;
 }
 
 Peripherals::~Peripherals() {
@@ -154,6 +155,15 @@ void Peripherals::send_message(void *context, unsigned message, long wparam, lon
     // the event loop, so that the library is never re-entered or called from two threads.
     const bool direct = !self->in_library_ && QThread::currentThread() == self->thread();
     QMetaObject::invokeMethod(self, [self] { self->toggle_custom_device(); },
+                              direct ? Qt::DirectConnection : Qt::QueuedConnection);
+}
+
+void Peripherals::request_interrupt(void *context, int level) {
+    auto *self = static_cast<Peripherals *>(context);
+    // From another thread, or from inside InitDevice/ResetDevice/CloseDevice (a request may
+    // resume a halted run), the request waits for the event loop.
+    const bool direct = !self->in_library_ && QThread::currentThread() == self->thread();
+    QMetaObject::invokeMethod(self, [self, level] { self->control_.raise_interrupt(level); },
                               direct ? Qt::DirectConnection : Qt::QueuedConnection);
 }
 

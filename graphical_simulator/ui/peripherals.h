@@ -87,6 +87,8 @@ private:
     void update_custom_action();
     void call_library(const std::function<void()> &call);
     static void send_message(void *context, unsigned message, long wparam, long lparam);
+    /// TallowWindow::request_interrupt: level 1 to 7, or 0 for the NMI.
+    static void request_interrupt(void *context, int level);
 
     RunControl &control_;
     QWidget *main_window_;

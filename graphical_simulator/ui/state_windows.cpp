@@ -11,6 +11,7 @@
 #include "register_fields.h"
 #include "register_window.h"
 #include "stack_window.h"
+#include "timer_pad_sound.h"
 
 #include <QAction>
 
@@ -23,6 +24,9 @@ StateWindows::StateWindows(MainWindow &main)
     stack_ = new StackWindow(control, &main);
     peripherals_ = new Peripherals(control, main.console(), main.settings().ports, &main);
     control.set_port_bus(&peripherals_->router());
+    // The draw pad, the sound device and the custom device's traffic go in front of the
+    // router on the bus (the run control then reaches the router through them).
+    new TimerPadSound(main, peripherals_->router(), peripherals_->config(), &peripherals_->device());
     for (int id : {cmd_switches, cmd_leds, cmd_slider, cmd_bar, cmd_seg7, cmd_custom_device}) {
         QAction *action = main.action(id);
         peripherals_->bind_action(id, action);
