@@ -210,7 +210,7 @@ bool SerialLink::write_reporting(unsigned char byte) {
     case WriteOutcome::failed:
         check_port_gone();
         if (!lost_)
-            emit writeFailed(error);
+            emit writeError(error);
         return false;
     }
     return false;

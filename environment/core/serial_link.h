@@ -70,8 +70,10 @@ signals:
     void openFailed(const QString &message);
     /// Bytes from the board, in the order they came.
     void received(const QByteArray &bytes);
-    /// A write timed out or failed; the text to show.
+    /// A write did not complete within the time limit; the text to show.
     void writeFailed(const QString &message);
+    /// A write failed for another reason; the system's text for it.
+    void writeError(const QString &message);
     /// The port went away while open (device removed, the pseudo-terminal's other end closed).
     void portLost(const QString &message);
     void breakChanged(bool on);

@@ -26,6 +26,7 @@ public:
         connect(link, &SerialLink::opened, this, [this] { opened = true; }, q);
         connect(link, &SerialLink::openFailed, this, [this](const QString &m) { messages << m; }, q);
         connect(link, &SerialLink::writeFailed, this, [this](const QString &m) { messages << m; }, q);
+        connect(link, &SerialLink::writeError, this, [this](const QString &m) { messages << m; }, q);
         connect(link, &SerialLink::portLost, this, [this](const QString &m) { messages << m; }, q);
         connect(link, &SerialLink::received, this, [this](const QByteArray &b) { received += b; }, q);
         connect(link, &SerialLink::breakChanged, this, [this](bool on) {

@@ -362,16 +362,56 @@ private slots:
         QVERIFY(run.messages.texts.isEmpty());
     }
 
-    void writeTimeoutIsShownOverTheTerminal() {
-        // A writer that never gets rid of its byte stands for a line held by CTS; the real
-        // pseudo-terminal case is in the port thread's tests.
+    void writeFailuresAreShown_data() {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("text"); // %1: the port
+        QTest::addColumn<bool>("ownedByTerminal");
+        QTest::newRow("timeout") << int(SerialLink::WriteOutcome::timed_out)
+                                 << "A timeout has occurred when writing to %1" << true;
+        QTest::newRow("system error") << int(SerialLink::WriteOutcome::failed) << "Input/output error" << false;
+    }
+
+    void writeFailuresAreShown() {
+        // A writer that fails stands for a line held by CTS or a broken device; the real
+        // full pseudo-terminal is in the port thread's tests.
+        QFETCH(int, outcome);
+        QFETCH(QString, text);
+        QFETCH(bool, ownedByTerminal);
         Running run;
-        run.session.setByteWriter([](unsigned char, int, QString &) { return SerialLink::WriteOutcome::timed_out; });
+        QTemporaryDir dir;
+        const QString hex = dir.filePath("p.hex");
+        QFile file(hex);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(":00000001FF\r\n") == 13);
+        file.close();
+        run.session.setSendFileDefaults(hex, QString());
+        QByteArray written;
+        run.session.setByteWriter([&written, outcome](unsigned char byte, int timeout_ms, QString &error) {
+            if (timeout_ms != 1000 || written.size() == 4) {
+                error = "Input/output error";
+                return SerialLink::WriteOutcome(outcome);
+            }
+            written += char(byte);
+            return SerialLink::WriteOutcome::written;
+        });
         QVERIFY2(run.start(line_settings("", 9600)), qPrintable(run.why));
+
+        // A typed key: the one message.
+        written = "xxxx";
         QTest::keyClick(run.window(), Qt::Key_A);
         QTRY_COMPARE_WITH_TIMEOUT(run.messages.texts.size(), 1, 2000);
-        QCOMPARE(run.messages.texts.first(), "A timeout has occurred when writing to " + run.board.port());
-        QCOMPARE(run.messages.owners.first(), run.window());
+        QCOMPARE(run.messages.texts.first(), text.arg(run.board.port()));
+        QCOMPARE(run.messages.owners.first(), ownedByTerminal ? run.window() : nullptr);
+
+        // A file: four bytes go, the fifth fails, nothing after it is tried; one message.
+        written.clear();
+        QTest::keyClick(run.window(), Qt::Key_F2);
+        QPointer<SendFileDialog> dialog = run.session.sendFileDialog();
+        QVERIFY(dialog);
+        dialog->accept();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 2000);
+        QCOMPARE(written, QByteArray(":000"));
+        QTRY_COMPARE_WITH_TIMEOUT(run.messages.texts.size(), 2, 1000);
+        QCOMPARE(run.messages.texts.last(), text.arg(run.board.port()));
         QVERIFY(run.session.running());
     }
 

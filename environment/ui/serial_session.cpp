@@ -64,6 +64,11 @@ bool SerialSession::start(const SerialSettings &settings) {
         if (!closing_)
             error_message_(window_, message);
     });
+    // A failure of the system's own is shown without an owner, as the system reports it.
+    connect(link_, &SerialLink::writeError, this, [this](const QString &message) {
+        if (!closing_)
+            error_message_(nullptr, message);
+    });
     connect(link_, &SerialLink::portLost, this, &SerialSession::portLost);
     connect(link_, &SerialLink::closed, thread_, &QThread::quit);
     connect(thread_, &QThread::finished, this, &SerialSession::threadFinished);
