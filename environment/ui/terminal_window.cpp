@@ -78,7 +78,8 @@ void TerminalWindow::interpret(long wparam) {
 }
 
 void TerminalWindow::invalidateChanges() {
-    for (int bells = screen_.take_bells(); bells > 0; --bells)
+    // One beep per batch: a program that rings without pause must not queue up sounds.
+    if (screen_.take_bells() > 0)
         QApplication::beep();
     using S = kestrel::TerminalScreen;
     for (int r = 0; r < S::rows; ++r) {
