@@ -214,7 +214,9 @@ private slots:
         QTest::keyClick(window, Qt::Key_Backspace);
         QTest::keyClick(window, Qt::Key_Escape);
         QTest::keyClicks(window, "G100");
-        QCOMPARE(run.board.read(8), std::string("d\r\b\x1bG100"));
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier); // ^C to the board, no break
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(run.board.read(10, 500), std::string("d\r\b\x1bG100\x03\t"));
         QCOMPARE(window->screenText(), QString());
 
         // The board's answer, with the terminal's control codes and escapes.

@@ -184,7 +184,13 @@ void SerialSession::close_requested() {
 }
 
 bool SerialSession::command_key(int qt_key, Qt::KeyboardModifiers modifiers) {
-    if (qt_key != Qt::Key_F2 || (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
+    const auto chord = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    // Ctrl+C is the character 3 here, as board monitors expect; only Ctrl+Break breaks.
+    if (qt_key == Qt::Key_C && chord == Qt::ControlModifier) {
+        key_typed(3);
+        return true;
+    }
+    if (qt_key != Qt::Key_F2 || chord)
         return false;
     openSendFile();
     return true;

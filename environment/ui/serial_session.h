@@ -54,6 +54,7 @@ public:
     void break_pressed() override;
     void close_requested() override;
     int help_context() const override { return 900; }
+    /// F2 opens "SendFileDlg"; Ctrl+C is sent as the character 3.
     bool command_key(int qt_key, Qt::KeyboardModifiers modifiers) override;
 
 signals:
