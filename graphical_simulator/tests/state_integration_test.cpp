@@ -98,6 +98,14 @@ private slots:
         window->register_window()->field(1000)->setFocus();
         QCOMPARE(window->run_control().cpu.state.sp, 0x1FFC);
         QCOMPARE(stack->list()->item(1)->text(), QString("1FFC - 00 00"));
+        // Enter gives the keyboard back to the main window.
+        QLineEdit *a = window->register_window()->field(1000);
+        a->setFocus();
+        a->selectAll();
+        QTest::keyClicks(a, "1FF");
+        QTest::keyClick(a, Qt::Key_Return);
+        QCOMPARE(a->text(), QString("FF"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.get()));
         window->action(304)->trigger(); // Reset
         QCOMPARE(stack->offset(), int16_t(0));
         QCOMPARE(window->register_window()->field(1005)->text(), QString("0000"));
