@@ -259,6 +259,12 @@ private slots:
         QVERIFY(label->geometry().bottom() < at.y() && label->geometry().right() < at.x());
         QTest::mouseRelease(window.viewport(), Qt::RightButton, {}, at);
         QVERIFY(!label->isVisible());
+        // A right double-click asks for the memory edit dialog at that byte.
+        QSignalSpy edit(&window, &MemoryWindow::edit_requested);
+        QTest::mouseDClick(window.viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(edit.count(), 1);
+        QCOMPARE(edit.at(0).at(0).value<uint16_t>(), uint16_t(0x0011));
+        QVERIFY(!control->watch_set());
     }
 
     // --- memory edit dialog ----------------------------------------------------------------
