@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,11 +70,16 @@ SerialPortDialog::SerialPortDialog(const SerialSettings &settings, QWidget *pare
         return true;
     };
 
+    auto *port_row = new QHBoxLayout;
+    port_row->addWidget(port_, 1);
+    port_row->addWidget(settings_button);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Port:"), port_);
+    auto *port_label = new QLabel(QStringLiteral("&Port:"), this);
+    port_label->setBuddy(port_);
+    form->addRow(port_label, port_row);
     form->addRow(QString(), summary_);
+    summary_->setMinimumWidth(360);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->addButton(settings_button, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &SerialPortDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

@@ -126,10 +126,10 @@ QString describe_line(const SerialSettings &s) {
                        .arg(QString::fromLatin1(stops[std::clamp(s.stop_bits, 0, 2)]))
                        .arg(s.flow >= 0 && s.flow <= 2 ? QString::fromLatin1(flows[s.flow])
                                                        : QStringLiteral("flow control as the port has it"));
-    if (s.char_delay_ms > 0 || s.line_delay_ms > 0)
-        text += QStringLiteral(", pauses %1 ms per character and %2 ms per line")
-                    .arg(s.char_delay_ms)
-                    .arg(s.line_delay_ms);
+    if (s.char_delay_ms > 0)
+        text += QStringLiteral(", %1 ms pause per character").arg(s.char_delay_ms);
+    if (s.line_delay_ms > 0)
+        text += QStringLiteral(", %1 ms pause per line").arg(s.line_delay_ms);
     return text;
 }
 

@@ -37,7 +37,7 @@ private:
 };
 
 /// A one-line summary of the line settings: "9600 Baud, 8 data bits, no parity, 1 stop bit,
-/// no flow control" (and the pauses when there are any).
+/// no flow control", and the pauses that are set.
 QString describe_line(const SerialSettings &settings);
 
 } // namespace bittern
