@@ -80,10 +80,10 @@ BENCHMARK_CAPTURE(bare_model, sieve, "sieve");
 BENCHMARK_CAPTURE(bare_model, ldir_copy, "ldir_copy");
 BENCHMARK_CAPTURE(bare_model, crc16, "crc16");
 BENCHMARK_CAPTURE(bare_model, mixed, "mixed");
-BENCHMARK_CAPTURE(run_control, sieve, "sieve")->Iterations(5);
-BENCHMARK_CAPTURE(run_control, ldir_copy, "ldir_copy")->Iterations(5);
-BENCHMARK_CAPTURE(run_control, crc16, "crc16")->Iterations(5);
-BENCHMARK_CAPTURE(run_control, mixed, "mixed")->Iterations(5);
+BENCHMARK_CAPTURE(run_control, sieve, "sieve")->Iterations(10);
+BENCHMARK_CAPTURE(run_control, ldir_copy, "ldir_copy")->Iterations(10);
+BENCHMARK_CAPTURE(run_control, crc16, "crc16")->Iterations(10);
+BENCHMARK_CAPTURE(run_control, mixed, "mixed")->Iterations(10);
 
 } // namespace
 

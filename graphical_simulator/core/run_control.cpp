@@ -232,70 +232,116 @@ void RunControl::execute() {
         console_.keyboard.clear();
     }
 
-    // The loop carries PC, the instruction count and the stop addresses in registers and
-    // writes them back only where someone may look: at a stop, a pump and the end.
+    if (mode_ == RunMode::running) run_loop();
+    else step_once();
+    observer_->execution_ended();
+}
+
+bool RunControl::check_stops() {
+    z80::Z80State &s = cpu.state;
+    if (s.pc == 0 || s.pc == 8) {
+        if (s.pc == 8) {
+            // RST 8 or CALL 8: back to the caller, which Single-step or Run continues.
+            s.pc = static_cast<uint16_t>(memory[s.sp] | memory[uint16_t(s.sp + 1)] << 8);
+            s.sp = static_cast<uint16_t>(s.sp + 2);
+        }
+        stop();
+        set_status(CpuStatus::terminated);
+        return true;
+    }
+    if (breakpoint_ != 0 && s.pc == breakpoint_) {
+        stop();
+        set_status(CpuStatus::breakpoint);
+    }
+    if (watch_set_ && static_cast<uint16_t>(watch_ - cpu.last_write_start) < cpu.last_write_count) {
+        stop();
+        set_status(CpuStatus::memory_watch);
+    }
+    return false;
+}
+
+void RunControl::step_once() {
+    z80::Z80State &s = cpu.state;
+    if (s.pc != 0 && s.pc != 8) {
+        cpu.step();
+        ++instructions;
+        // HALT's own cycle is never added: the halted processor does not finish it.
+        if (halted_) return;
+        cycles_ += s.cycles;
+    }
+    check_stops();
+    observer_->cycles_changed();
+}
+
+void RunControl::run_loop() {
+    // PC, the cycle total, the instruction count and the stop addresses live in registers
+    // here and are written back wherever someone may look: at a stop, a pump and the end.
+    // Hooks see PC (the model stores it before calling them) but not the cycle total.
+    z80::Z80State &s = cpu.state;
     int64_t last_pump = coarse_milliseconds();
     uint16_t pc = s.pc;
+    uint32_t cycles = cycles_;
     uint16_t breakpoint = breakpoint_;
     bool watching = watch_set_;
+    uint16_t watch = watch_;
     uint64_t executed = 0;
-    uint16_t n = 0;
-    for (;;) {
+    observer_->cycles_changed();
+    for (uint32_t n = 1;; ++n) {
         if ((pc & 0xFFF7) != 0) {  // neither 0000 nor 0008
             pc = cpu.step_at(pc);
             ++executed;
-            // HALT's own cycle is never added: the halted processor does not finish it.
-            if (halted_) break;
-            cycles_ += s.cycles;
+            cycles += s.cycles;
+            // A hook changed the mode: a HALT, whose own cycle does not count, or a stop;
+            // the run ends after this instruction's checks.
+            if (mode_ != RunMode::running) [[unlikely]] {
+                if (halted_) {
+                    cycles -= s.cycles;
+                    break;
+                }
+                s.pc = pc;
+                cycles_ = cycles;
+                check_stops();
+                pc = s.pc;
+                break;
+            }
         }
-        if ((pc & 0xFFF7) == 0 || pc == breakpoint || watching) [[unlikely]] {
+        if ((pc & 0xFFF7) == 0 || pc == breakpoint ||
+            (watching && static_cast<uint16_t>(watch - cpu.last_write_start) < cpu.last_write_count))
+            [[unlikely]] {
             s.pc = pc;
-            if (pc == 0) {
-                stop();
-                set_status(CpuStatus::terminated);
-                break;
-            }
-            if (pc == 8) {
-                s.pc = static_cast<uint16_t>(memory[s.sp] | memory[uint16_t(s.sp + 1)] << 8);
-                s.sp = static_cast<uint16_t>(s.sp + 2);
-                stop();
-                set_status(CpuStatus::terminated);
-                break;
-            }
-            if (pc == breakpoint) {
-                stop();
-                set_status(CpuStatus::breakpoint);
-            }
-            if (watching && static_cast<uint16_t>(watch_ - cpu.last_write_start) < cpu.last_write_count) {
-                stop();
-                set_status(CpuStatus::memory_watch);
-            }
+            cycles_ = cycles;
+            const bool ended = check_stops();
+            pc = s.pc;
+            if (ended || mode_ != RunMode::running) break;
         }
         // Every 16th instruction looks at the input, but the clock only every 256th: at
         // hundreds of millions of instructions a second that is still every microsecond.
-        if (n % 16 == 0) {
-            if (n % 4096 == 0) observer_->cycles_changed();
-            if (n % 256 == 0 && mode_ == RunMode::running) {
-                const int64_t now = coarse_milliseconds();
-                if (now - last_pump >= pump_interval_ms) {
-                    last_pump = now;
-                    s.pc = pc;
-                    instructions += executed;
-                    executed = 0;
-                    observer_->pump();
-                    // The user may have changed PC, the breakpoint or the watch meanwhile.
-                    pc = s.pc;
-                    breakpoint = breakpoint_;
-                    watching = watch_set_;
-                }
+        if (n % 256 == 0) [[unlikely]] {
+            if (n % 4096 == 0) {
+                cycles_ = cycles;
+                observer_->cycles_changed();
+            }
+            const int64_t now = coarse_milliseconds();
+            if (now - last_pump >= pump_interval_ms) {
+                last_pump = now;
+                s.pc = pc;
+                cycles_ = cycles;
+                instructions += executed;
+                executed = 0;
+                observer_->pump();
+                // The user may have changed PC, the breakpoint or the watch meanwhile.
+                pc = s.pc;
+                cycles = cycles_;
+                breakpoint = breakpoint_;
+                watching = watch_set_;
+                watch = watch_;
+                if (mode_ != RunMode::running) break;
             }
         }
-        ++n;
-        if (mode_ != RunMode::running) break;
     }
-    if (!halted_ && (pc & 0xFFF7) != 0) s.pc = pc;
+    if (!halted_) s.pc = pc;
+    cycles_ = cycles;
     instructions += executed;
-    observer_->execution_ended();
 }
 
 } // namespace tallow

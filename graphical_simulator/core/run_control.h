@@ -171,6 +171,13 @@ public:
 private:
     friend struct CpuHooks;
     void execute();
+    /// Single-step and auto-step: one instruction and the stops after it.
+    void step_once();
+    /// Run: instructions until a stop or a command ends the mode.
+    void run_loop();
+    /// The checks after an instruction: termination at 0000 and 0008 (true), the
+    /// breakpoint and the memory watch (which stop, and the next loop test ends the run).
+    bool check_stops();
     void set_status(CpuStatus status);
     void set_commands_enabled(bool enabled);
     LoadOutcome apply(Listing &parsed, const uint8_t *new_memory);

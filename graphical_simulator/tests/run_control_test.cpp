@@ -154,6 +154,23 @@ TEST_F(RunControlTest, SingleStepStopsAutoStepWithoutExecuting) {
     EXPECT_EQ(pc(), 0x103);
 }
 
+TEST_F(RunControlTest, RunCountsTheSameCyclesAsSingleSteps) {
+    // Long enough for the run to look at the input several times on the way.
+    load("\tORG 100H\n\tLD D,24\nO:\tLD BC,0\nI:\tDEC BC\n\tLD A,B\n\tOR C\n\tJR NZ,I\n"
+         "\tDEC D\n\tJR NZ,O\n\tHALT\n\tEND 100H\n");
+    control.run();
+    ASSERT_EQ(control.status(), CpuStatus::halt);
+    const uint32_t run_cycles = control.cycles();
+    const uint64_t run_instructions = control.instructions;
+    EXPECT_GT(recorder.pumps, 0);
+    ASSERT_TRUE(control.reset(true).ok());
+    const uint64_t before = control.instructions;
+    while (!control.halted()) control.single_step();
+    EXPECT_EQ(control.cycles(), run_cycles);
+    EXPECT_EQ(control.instructions - before, run_instructions);
+    EXPECT_EQ(pc(), 0x10E);  // after the HALT
+}
+
 TEST_F(RunControlTest, CommandDuringARunTakesEffectBetweenInstructions) {
     load("\tORG 100H\nL:\tINC HL\n\tJR L\n\tEND 100H\n");
     recorder.stop_after_pumps = 3;

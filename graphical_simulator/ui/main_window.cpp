@@ -382,11 +382,16 @@ void MainWindow::execution_ended() {
 }
 
 void MainWindow::pump() {
-    if (cycles_pending_) {
-        cycles_pending_ = false;
-        status_parts_[2]->setText(QString::fromStdString(cycles_text(control_.cycles())));
+    // Input is looked at every few milliseconds; the output is redrawn at most 50 times a
+    // second, which the eye cannot tell from more and which leaves the time to the program.
+    if (!repaint_clock_.isValid() || repaint_clock_.elapsed() >= 20) {
+        repaint_clock_.start();
+        if (cycles_pending_) {
+            cycles_pending_ = false;
+            status_parts_[2]->setText(QString::fromStdString(cycles_text(control_.cycles())));
+        }
+        io_window_->sync();
     }
-    io_window_->sync();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -1,6 +1,7 @@
 // The main window "PLOVER_MAIN": menus, toolbar, status bar, the four views, the commands.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
@@ -137,6 +138,7 @@ private:
     QTimer auto_timer_;
     int split_ = 10000;
     bool cycles_pending_ = false;
+    QElapsedTimer repaint_clock_;
     MessageHook message_hook_;
 };
 
