@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextBrowser>
 
 
@@ -172,6 +173,7 @@ private slots:
     void sourceInAReadOnlyDirectory();
     void missingOutputDirectory();
     void listingCannotBeWritten();
+    void closingTheMainWindowEndsTheRun();
 };
 
 void RunCommandsTest::assembleFillsTheDialog() {
@@ -565,6 +567,28 @@ void RunCommandsTest::listingCannotBeWritten() {
     QVERIFY(messages_.first().startsWith(QStringLiteral("Cannot open ")));
     QVERIFY(!w.run_commands().simulator().running()); // nothing stale is run
     QVERIFY(dialog() && dialog()->isVisible());
+}
+
+void RunCommandsTest::closingTheMainWindowEndsTheRun() {
+    MainWindow &w = open(QString());
+    w.run_simulator();
+    waitForPrompt();
+    QPointer<TerminalWindow> t = terminal();
+    // An open terminal does not keep the program alive: closing the main window is the
+    // last window closed, on which the program's event loop ends (a guard ends the loop
+    // after a while and fails the test) ...
+    QTimer::singleShot(0, &w, [&w] { w.close(); });
+    auto quit = connect(qApp, &QGuiApplication::lastWindowClosed, [] { QCoreApplication::exit(0); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    const int code = QCoreApplication::exec();
+    disconnect(quit);
+    QCOMPARE(code, 0);
+    // ... and the main window going away ends the thread and takes the terminal with it.
+    w_.reset();
+    QVERIFY(!t);
 }
 
 QTEST_MAIN(RunCommandsTest)
