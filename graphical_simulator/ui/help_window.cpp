@@ -11,9 +11,9 @@
 namespace tallow {
 
 QString help_directory(QString *tried) {
-    const platform::Located found = platform::find_data_directory("help", "help");
+    const platform::Located found = platform::find_data_directory("help/tallow", "help/tallow");
     if (found.found()) {
-        const QString dir = QString::fromStdString(found.path) + "/tallow";
+        const QString dir = QString::fromStdString(found.path);
         if (QDir(dir).exists("index.html")) return dir;
     }
     if (tried) *tried = QString::fromStdString(found.tried_text());

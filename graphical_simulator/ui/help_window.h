@@ -24,8 +24,8 @@ private:
     QTextBrowser *browser_;
 };
 
-/// Where the help pages are: find_data_directory("help", "help") + "/tallow"; empty when
-/// they are nowhere, with the places looked at in `tried`.
+/// Where the help pages are: help/tallow beside the program or in the installed tree;
+/// empty when they are nowhere, with the places looked at in `tried`.
 QString help_directory(QString *tried = nullptr);
 
 } // namespace tallow
