@@ -348,8 +348,8 @@ private slots:
         dialog->accept();
         QCOMPARE(dialog->findChild<QLabel *>("id_104")->text(), QString("10240 Kb"));
         QCOMPARE(dialog->findChild<QLabel *>("id_105")->text(), QString("Transfer in progress ..."));
-        std::string got = run.board.read(64 * 1024, 5000);
-        QVERIFY(got.size() == 64 * 1024);
+        std::string got = run.board.read(512 * 1024, 10000);
+        QVERIFY(got.size() == 512 * 1024);
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
         QVERIFY(dialog);
         QVERIFY(dialog->transferring());
@@ -482,20 +482,20 @@ private slots:
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    // "-session" or "-dialogs" as the first argument runs one of the two objects only.
+    // "terminal" or "dialogs" as the first argument runs one of the two objects only.
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    const bool choose = only == "-session" || only == "-dialogs";
+    const bool choose = only == "terminal" || only == "dialogs";
     if (choose) {
         argv[1] = argv[0];
         ++argv;
         --argc;
     }
     int status = 0;
-    if (!choose || only == "-dialogs") {
+    if (!choose || only == "dialogs") {
         SerialDialogsTest test;
         status |= QTest::qExec(&test, argc, argv);
     }
-    if (!choose || only == "-session") {
+    if (!choose || only == "terminal") {
         SerialSessionTest test;
         status |= QTest::qExec(&test, argc, argv);
     }
