@@ -114,7 +114,10 @@ template <class C, bool Reti> uint16_t retn(C &c, uint16_t) {
             c.nmi_active = false;
             c.state.iff = c.iff_before_nmi;
             c.state.pc = pop16(c);
-            if (c.state.iff) c.host.show_interrupt_state(true);
+            if (c.state.iff) {
+                c.interrupts_enabled();
+                c.host.show_interrupt_state(true);
+            }
             return c.state.pc;
         }
     }

@@ -411,7 +411,10 @@ template <class C> uint16_t ei(C &c, uint16_t pc) {
     c.state.pc = pc;
     c.state.iff = 1;
     count(c, 1);
-    if constexpr (C::graphical) c.host.show_interrupt_state(true);
+    if constexpr (C::graphical) {
+        c.interrupts_enabled();
+        c.host.show_interrupt_state(true);
+    }
     return c.state.pc;
 }
 

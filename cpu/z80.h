@@ -149,6 +149,14 @@ public:
         this->dispatch.store(detail::CheckedPage<Cpu>::main.data());
     }
 
+    /// Graphical build: `iff` became 1 (EI, RETN, or a host that set it by hand): requests
+    /// that waited masked are checked again from the next instruction on.
+    void interrupts_enabled()
+        requires graphical
+    {
+        if (this->requests.load()) this->dispatch.store(detail::CheckedPage<Cpu>::main.data());
+    }
+
     /// Graphical build: the levels waiting, bit n for level n (bit 0 for an NMI).
     uint8_t pending_requests() const
         requires graphical
@@ -199,7 +207,9 @@ public:
     {
         const uint8_t pending = this->requests.load(std::memory_order_relaxed);
         if (!(pending & 1) && (!state.iff || memory[start] == 0xFB)) {
-            if (!pending) settle();
+            // Nothing left, or only masked requests: the plain page until EI or RETN
+            // enables interrupts again, so a program running with DI keeps full speed.
+            if (!pending || !state.iff) settle(!pending ? 0xFF : 1);
             return next;
         }
         // The instruction's own memory write stays the recorded one; the push is recorded
@@ -212,15 +222,16 @@ public:
     }
 
 private:
-    /// Back to the plain main page once nothing waits. Sequentially consistent with the
-    /// raising side (request, then table), so a request raised meanwhile by another thread
-    /// always leaves the checked page in place.
-    void settle()
+    /// Back to the plain main page unless a request in `watched` (bits of `requests`)
+    /// waits. Sequentially consistent with the raising side (request, then table), so a
+    /// request raised meanwhile by another thread always leaves the checked page in place.
+    void settle(uint8_t watched = 0xFF)
         requires graphical
     {
-        if (this->requests.load()) return;
+        if (this->requests.load() & watched) return;
         this->dispatch.store(detail::Pages<Cpu>::main.data());
-        if (this->requests.load()) this->dispatch.store(detail::CheckedPage<Cpu>::main.data());
+        if (this->requests.load() & watched)
+            this->dispatch.store(detail::CheckedPage<Cpu>::main.data());
     }
 
     /// Takes the most urgent ready request (NMI, then the highest level): pushes

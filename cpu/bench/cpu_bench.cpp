@@ -127,14 +127,19 @@ const std::vector<uint8_t> mixed = [] {
     return code;
 }();
 
+/// masked: the graphical build with a request raised that the program never enables, so
+/// every instruction goes through the interrupt check (the worst case of the input).
 template <z80::Build B>
-void run_program(benchmark::State &state, const std::vector<uint8_t> &program) {
+void run_program(benchmark::State &state, const std::vector<uint8_t> &program, bool masked = false) {
     std::vector<uint8_t> memory(0x10000);
     for (size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<uint8_t>(i * 7 + 3);
     std::copy(program.begin(), program.end(), memory.begin());
     NullHost host;
     z80::Cpu<B, NullHost> cpu(memory.data(), host);
     cpu.reset();
+    if constexpr (B == z80::Build::graphical) {
+        if (masked) cpu.raise_interrupt(1);
+    }
     constexpr int batch = 10000;
     uint32_t total_cycles = 0;
     for (auto _ : state) {
@@ -157,6 +162,10 @@ void graphical(benchmark::State &state, const std::vector<uint8_t> &program) {
     run_program<z80::Build::graphical>(state, program);
 }
 
+void graphical_masked(benchmark::State &state, const std::vector<uint8_t> &program) {
+    run_program<z80::Build::graphical>(state, program, true);
+}
+
 BENCHMARK_CAPTURE(terminal, sieve, sieve);
 BENCHMARK_CAPTURE(terminal, ldir_copy, copy);
 BENCHMARK_CAPTURE(terminal, crc16, crc16);
@@ -165,6 +174,8 @@ BENCHMARK_CAPTURE(graphical, sieve, sieve);
 BENCHMARK_CAPTURE(graphical, ldir_copy, copy);
 BENCHMARK_CAPTURE(graphical, crc16, crc16);
 BENCHMARK_CAPTURE(graphical, mixed, mixed);
+BENCHMARK_CAPTURE(graphical_masked, sieve, sieve);
+BENCHMARK_CAPTURE(graphical_masked, mixed, mixed);
 
 } // namespace
 

@@ -128,6 +128,20 @@ TEST(CpuInterrupts, DiMasksARequestThatWaitsForEi) {
     EXPECT_EQ("int 0; int 1; int 0", m.host.log());
 }
 
+/// A request that waited masked is taken once a host that sets IFF by hand says so.
+TEST(CpuInterrupts, HostEnablingByHand) {
+    Machine m({NOP, NOP, NOP});
+    m.cpu.state.im = 1;
+    m.cpu.raise_interrupt(4);
+    m.cpu.step();
+    EXPECT_EQ(0x0101, m.cpu.state.pc);
+    m.cpu.state.iff = 1;
+    m.cpu.interrupts_enabled();
+    m.cpu.step();
+    EXPECT_EQ(0x0038, m.cpu.state.pc);
+    EXPECT_EQ(0x0102, m.stacked());
+}
+
 TEST(CpuInterrupts, OutOfRangeLevelsAreIgnored) {
     Machine m({NOP});
     m.cpu.state.iff = 1;
