@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -224,6 +225,25 @@ private slots:
         window->console().console_out('x');
         io->sync();
         QCOMPARE(io->offset(), 0);
+    }
+
+    void draggingTheSplitter() {
+        QSplitterHandle *handle = window->splitter()->handle(1);
+        const int total = window->splitter()->height();
+        // From the bottom up to the middle: the I/O window shows and takes keys.
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(10, 1));
+        QTest::mouseMove(handle, QPoint(10, 1 - total / 2));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(10, 1 - total / 2));
+        QVERIFY(window->io_window()->height() > 0);
+        QVERIFY(qAbs(window->split() - 5000) < 300);
+        QVERIFY(window->action(cmd_io_window)->isChecked());
+        QTest::keyClicks(window->io_window(), "k");
+        QCOMPARE(window->console().keyboard.size(), 1);
+        // F4 now hides it, F4 again shows it at 7000.
+        press(window->io_window(), Qt::Key_F4);
+        QCOMPARE(window->split(), 10000);
+        press(window->program_view(), Qt::Key_F4);
+        QCOMPARE(window->split(), 7000);
     }
 
     void keysTypedInTheIoWindowReachTheProgram() {

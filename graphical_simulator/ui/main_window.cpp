@@ -99,6 +99,11 @@ MainWindow::MainWindow(const Settings &settings, QWidget *parent)
     connect(splitter_, &QSplitter::splitterMoved, this, [this](int pos) {
         const int total = splitter_->height() - splitter_->handleWidth();
         if (total > 0) split_ = std::clamp(pos * 10000 / total, 0, 10000);
+        // A window dragged into view takes keys and carries the check mark; one dragged
+        // away is hidden, so the next F4 shows it at 7000 again.
+        const bool shown = splitter_->sizes().value(1) > 0;
+        console_.set_visible(shown);
+        action(cmd_io_window)->setChecked(shown);
         program_view_->follow_pc();
     });
     column->addWidget(splitter_, 1);
