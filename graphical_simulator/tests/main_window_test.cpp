@@ -120,6 +120,9 @@ private slots:
         QCOMPARE(window->status_text(3), "");
         QCOMPARE(window->windowTitle(), "Tallow Simulator - [untitled]");
         QCOMPARE(window->size(), QSize(770, 550));
+        // Without a listing the Open dialog starts among the examples beside the program.
+        QCOMPARE(QString::fromStdString(window->run_control().last_directory()),
+                 QCoreApplication::applicationDirPath() + "/Examples");
         // Part edges at 12/20, 15/20 and 19/20 of the width.
         QLabel *part1 = window->findChild<QLabel *>("status_1");
         QLabel *part0 = window->findChild<QLabel *>("status_0");
