@@ -410,7 +410,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     // The accelerators apply whatever widget of this window, or of a window it owns, has
     // the focus; modal dialogs and the help window keep their keys.
-    if (QApplication::activeModalWidget()) return false;
+    // An open menu keeps its arrow keys too.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
     QWidget *top = static_cast<QWidget *>(watched)->window();
     if (top != this && (top == help_window_ || !top->parentWidget() || top->parentWidget()->window() != this))
         return false;
