@@ -5,12 +5,9 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstring>
 
 #ifndef _WIN32
-#include <cerrno>
 #include <poll.h>
-#include <unistd.h>
 #endif
 
 namespace bittern {
@@ -31,32 +28,6 @@ namespace {
 constexpr auto slice_time = std::chrono::milliseconds(20);
 constexpr uint64_t slice_bytes = 256;
 
-#ifndef _WIN32
-/// Puts one byte into the port's output queue, waiting for room at most timeout_ms. The
-/// byte goes straight to the device, so a byte that timed out is really dropped instead of
-/// staying in a buffer of ours and leaving later.
-SerialLink::WriteOutcome write_to_descriptor(int fd, unsigned char byte, int timeout_ms, QString &error) {
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        ssize_t n = ::write(fd, &byte, 1);
-        if (n == 1)
-            return SerialLink::WriteOutcome::written;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            return SerialLink::WriteOutcome::failed;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
-        if (left <= 0)
-            return SerialLink::WriteOutcome::timed_out;
-        pollfd waiting{fd, POLLOUT, 0};
-        if (::poll(&waiting, 1, static_cast<int>(left)) < 0 && errno != EINTR) {
-            error = QString::fromLocal8Bit(std::strerror(errno));
-            return SerialLink::WriteOutcome::failed;
-        }
-    }
-}
-#endif
 
 QSerialPort::Parity to_qt_parity(int code) {
     switch (code) {
@@ -182,7 +153,11 @@ SerialLink::WriteOutcome SerialLink::write_byte(unsigned char byte, QString &err
     if (writer_override_)
         return writer_override_(byte, write_timeout_ms, error);
 #ifndef _WIN32
-    return write_to_descriptor(static_cast<int>(port_->handle()), byte, write_timeout_ms, error);
+    std::string text;
+    WriteOutcome outcome = write_byte_within(static_cast<int>(port_->handle()), byte, write_timeout_ms,
+                                             character_tick(settings_.baud), text);
+    error = QString::fromLocal8Bit(text.c_str());
+    return outcome;
 #else
     char c = static_cast<char>(byte);
     if (port_->write(&c, 1) == 1 && port_->waitForBytesWritten(write_timeout_ms))

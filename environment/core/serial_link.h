@@ -3,6 +3,7 @@
 
 #include "serial_settings.h"
 #include "serial_transfer.h"
+#include "serial_write.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -35,8 +36,7 @@ inline constexpr int break_duration_ms = 1000;
 class SerialLink : public QObject {
     Q_OBJECT
 public:
-    /// What became of one byte handed to the port.
-    enum class WriteOutcome { written, timed_out, failed };
+    using WriteOutcome = bittern::WriteOutcome;
     /// Writes one byte within the time limit; on `failed` sets the error text.
     using ByteWriter = std::function<WriteOutcome(unsigned char byte, int timeout_ms, QString &error)>;
 
