@@ -464,6 +464,41 @@ private slots:
         QCOMPARE(seen, "ABOUTDLG Z80 Tallow Simulator version 1.00");
     }
 
+    void fullViewTooLongKeepsTheSourceView() {
+        // 6000 numbered lines fit the source view; with 6000 blank lines the full view
+        // would need 12000.
+        std::string text = "Z80 MACRO ASSEMBLER    Version 2.1\r\n";
+        for (int i = 0; i < 6000; ++i) text += "0100  00               1   NOP\r\n\r\n";
+        text += "      00 01            2   END 100H\r\n";
+        QVERIFY(window->load_listing(QString::fromStdString(dir.write("big.lst", text))));
+        window->action(cmd_list_file)->trigger();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages[0].text, "List file too long");
+        QVERIFY(!window->action(cmd_list_file)->isChecked());
+        QVERIFY(!window->run_control().full_view());
+        QCOMPARE(window->run_control().listing().line_count(), 6001);
+    }
+
+    void currentLineOnTheLastRowWhenFewerThanThree() {
+        std::string source = "\tORG 100H\n";
+        for (int i = 0; i < 40; ++i) source += "\tNOP\n";
+        source += "\tJP 0\n\tEND 100H\n";
+        QVERIFY(window->load_listing(assemble("rows", source)));
+        for (int i = 0; i < 20; ++i) press(window->program_view(), Qt::Key_F5);
+        QCOMPARE(window->program_view()->current_line(), 21);
+        QCOMPARE(window->program_view()->top_line(), 21 - 2);  // third row
+        // A second view of the same program, two rows high.
+        ProgramView view(window->run_control());
+        view.resize(300, 200);
+        view.show();
+        const int frame = view.height() - view.viewport()->height();
+        view.resize(300, frame + 2 * view.line_height() + 1);
+        QCOMPARE(view.visible_rows(), 2);
+        view.follow_pc();
+        QCOMPARE(view.current_line(), 21);
+        QCOMPARE(view.top_line(), 21 - 1);  // the last of the two rows
+    }
+
     void settingsWrittenAndReadBack() {
         QTemporaryDir temp;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, temp.path());
