@@ -323,7 +323,14 @@ private slots:
         QVERIFY(run.board.read_available(100).empty());
     }
 
-    void tenMegabytesNeverHangTheWindowsAndCancelStops() {
+    void tenMegabytesNeverHangTheWindows_data() {
+        QTest::addColumn<bool>("closeTerminal");
+        QTest::newRow("Cancel stops the transfer") << false;
+        QTest::newRow("closing the terminal ends it") << true;
+    }
+
+    void tenMegabytesNeverHangTheWindows() {
+        QFETCH(bool, closeTerminal);
         Running run;
         QTemporaryDir dir;
         const QString hex = dir.filePath("big.hex");
@@ -354,9 +361,15 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(dialog->transferring());
 
-        // Cancel stops before the next byte; what went is the start of the file, unchanged.
+        // Cancel stops before the next byte, and closing the terminal ends the transfer and
+        // the run; what went is the start of the file, unchanged.
         QVERIFY(dialog_button(dialog, "Cancel")->isEnabled());
-        QTest::mouseClick(dialog_button(dialog, "Cancel"), Qt::LeftButton);
+        if (closeTerminal) {
+            run.window()->close();
+            QTRY_VERIFY_WITH_TIMEOUT(!run.session.running(), 3000);
+        } else {
+            QTest::mouseClick(dialog_button(dialog, "Cancel"), Qt::LeftButton);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!dialog, 3000);
         got += run.board.read_available(200);
         QVERIFY(got.size() < size_t(content.size()));
