@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
@@ -374,6 +375,33 @@ private slots:
         image = view->viewport()->grab().toImage();
         const auto line = view->current_line();
         if (line) QCOMPARE(colour_of_line(*line), QColor(255, 0, 0));
+    }
+
+    void rightButtonShowsTheAddress() {
+        QVERIFY(window->load_listing(assemble("label", "\tORG 100H\n\tLD A,1\n\tNOP\n\tJP 0\n\tEND 100H\n")));
+        ProgramView *view = window->program_view();
+        const int h = view->line_height();
+        auto row_point = [&](int line) { return QPoint(60, (line - view->top_line()) * h + h / 2); };
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, row_point(2));
+        QLabel *label = view->findChild<QLabel *>("address_label");
+        QVERIFY(label);
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), "0102");
+        // Above and to the left of the pointer.
+        const QPoint pointer = view->viewport()->mapTo(view, row_point(2));
+        QVERIFY(label->geometry().right() < pointer.x() && label->geometry().bottom() < pointer.y());
+        // Over the ORG line, which has no code, it hides; it follows the pointer back.
+        QMouseEvent away(QEvent::MouseMove, QPointF(row_point(0)), view->viewport()->mapToGlobal(QPointF(row_point(0))),
+                         Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &away);
+        QVERIFY(!label->isVisible());
+        QMouseEvent back(QEvent::MouseMove, QPointF(row_point(1)), view->viewport()->mapToGlobal(QPointF(row_point(1))),
+                         Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &back);
+        QCOMPARE(label->text(), "0100");
+        QVERIFY(label->isVisible());
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, row_point(1));
+        QVERIFY(!view->findChild<QLabel *>("address_label"));
     }
 
     void listFileToggleKeepsBreakpointLine() {
