@@ -247,12 +247,12 @@ void RunCommandsTest::listsToggle() {
     };
     QCOMPARE(shown(), QList<int>{107});
     QCOMPARE(headings(), (QStringList{"Messages", "", ""}));
-    d->grab().save(QStringLiteral("/tmp/idrun-compile-messages.png"));
+    d->grab().save(QStringLiteral("/tmp/bittern-compile-messages.png"));
     QTest::mouseClick(d->button(102), Qt::LeftButton);
     QCOMPARE(shown(), QList<int>{108});
     QCOMPARE(headings(), (QStringList{"File", "Line", "Error"}));
     QCOMPARE(d->button(102)->text(), QStringLiteral("&Messages"));
-    d->grab().save(QStringLiteral("/tmp/idrun-compile-errors.png"));
+    d->grab().save(QStringLiteral("/tmp/bittern-compile-errors.png"));
     QTest::mouseClick(d->button(103), Qt::LeftButton);
     QCOMPARE(shown(), QList<int>{109});
     QCOMPARE(headings(), (QStringList{"File", "Line", "Warning"}));
@@ -440,7 +440,7 @@ void RunCommandsTest::simulatorRunsTheProgram() {
     // The character set follows the setting while the window is open.
     w.set_character_set(1);
     QCOMPARE(t->charset(), TerminalCharset::ms_dos);
-    t->grab().save(QStringLiteral("/tmp/idrun-simulator.png"));
+    t->grab().save(QStringLiteral("/tmp/bittern-simulator.png"));
     type(QStringLiteral("Q"));
     QTRY_VERIFY_WITH_TIMEOUT(!t, 10000);
     QVERIFY(w.action(IdSimulator)->isEnabled());

@@ -185,7 +185,7 @@ void TerminalWindowTest::drawsColoursAndCaret() {
     put(w, "\x1b[31;44mX\x1b[0mY\r\n\x1b[32mG");
     QCOMPARE(w.rowText(0), QStringLiteral("XY"));
     QImage image = w.grab().toImage();
-    image.save(QStringLiteral("/tmp/idrun-terminal-colours.png"));
+    image.save(QStringLiteral("/tmp/bittern-terminal-colours.png"));
     const QSize cell = w.cellSize();
     auto cellColours = [&](int row, int col) {
         QSet<QRgb> colours;
@@ -297,7 +297,7 @@ void TerminalWindowTest::simulatorRunsAProgram() {
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(w->screenText().contains(QStringLiteral("Hello, world!")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(w->screenText().endsWith(QStringLiteral("$")), 10000);
-    w->grab().save(QStringLiteral("/tmp/idrun-terminal-hello.png"));
+    w->grab().save(QStringLiteral("/tmp/bittern-terminal-hello.png"));
     QTest::keyClicks(w, QStringLiteral("Q"));
     QTest::keyClick(w, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!sim.running(), 10000);
