@@ -174,6 +174,7 @@ private slots:
     void missingOutputDirectory();
     void listingCannotBeWritten();
     void closingTheMainWindowEndsTheRun();
+    void manyErrors();
 };
 
 void RunCommandsTest::assembleFillsTheDialog() {
@@ -589,6 +590,22 @@ void RunCommandsTest::closingTheMainWindowEndsTheRun() {
     // ... and the main window going away ends the thread and takes the terminal with it.
     w_.reset();
     QVERIFY(!t);
+}
+
+void RunCommandsTest::manyErrors() {
+    // Thousands of entries fill the lists and the marks (and the dialog keeps up).
+    QByteArray source;
+    for (int i = 0; i < 5000; ++i)
+        source += "        FOO\n";
+    QVERIFY(write_file(srcFile("many.asm"), source));
+    MainWindow &w = open(srcFile("many.asm"));
+    w.assemble();
+    QCOMPARE(items(MARLIN_LIST_PROGRESS).last(), QStringLiteral("5000 errors"));
+    QCOMPARE(list(MARLIN_LIST_ERROR_FILES)->count(), 5000);
+    QCOMPARE(w.editor()->marks().size(), std::size_t(5000));
+    dialog()->button(102)->click();
+    doubleClick(MARLIN_LIST_ERRORS, 4999);
+    QCOMPARE(w.editor()->textCursor().blockNumber(), 4999);
 }
 
 QTEST_MAIN(RunCommandsTest)

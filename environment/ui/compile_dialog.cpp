@@ -151,9 +151,12 @@ int CompileDialog::warningCount() const { return list(MARLIN_LIST_WARNINGS)->cou
 void CompileDialog::add_string(int list_id, const std::string &text) {
     if (QListWidget *target = list(list_id)) {
         target->addItem(QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
-        // The event loop does not run during the assembly: show the progress now.
-        if (isVisible())
+        // The event loop does not run during the assembly: show the progress now, but
+        // not for every one of many thousand entries.
+        if (isVisible() && target->isVisible() && (!repainted_.isValid() || repainted_.elapsed() >= 50)) {
             target->repaint();
+            repainted_.start();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "run_messages.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <vector>
@@ -79,6 +80,7 @@ private:
     void setHeadings(const QString &a, const QString &b, const QString &c);
     void itemActivated(bool is_error, QListWidgetItem *item);
 
+    QElapsedTimer repainted_;
     bool done_ = false;
     bool errors_shown_ = false;
     bool warnings_shown_ = false;
