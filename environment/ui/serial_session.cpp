@@ -38,6 +38,7 @@ bool SerialSession::start(const SerialSettings &settings) {
     settings_ = settings;
     port_open_ = false;
     closing_ = false;
+    quitting_ = false;
     emit runningChanged(true);
 
     window_ = new TerminalWindow(title(settings), this, charset_);
@@ -70,7 +71,11 @@ bool SerialSession::start(const SerialSettings &settings) {
             error_message_(nullptr, message);
     });
     connect(link_, &SerialLink::portLost, this, &SerialSession::portLost);
-    connect(link_, &SerialLink::closed, thread_, &QThread::quit);
+    connect(link_, &SerialLink::closed, this, [this] {
+        quitting_ = true;
+        if (thread_)
+            thread_->quit();
+    });
     connect(thread_, &QThread::finished, this, &SerialSession::threadFinished);
 
     thread_->start();
@@ -97,8 +102,10 @@ void SerialSession::openFailed(const QString &message) {
     // The message belongs to the terminal window, which then goes.
     closing_ = true;
     error_message_(window_, message);
-    if (thread_)
+    if (thread_) {
+        quitting_ = true;
         thread_->quit();
+    }
 }
 
 void SerialSession::portLost(const QString &message) {
@@ -149,7 +156,9 @@ void SerialSession::stop() {
     if (send_dialog_)
         send_dialog_->stopTransfer();
     link_->begin_closing();
-    QMetaObject::invokeMethod(link_, &SerialLink::close, Qt::BlockingQueuedConnection);
+    // Only a thread that still runs its event loop can take the call.
+    if (!quitting_)
+        QMetaObject::invokeMethod(link_, &SerialLink::close, Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
     delete link_;

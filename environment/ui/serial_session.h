@@ -84,6 +84,7 @@ private:
     ErrorMessageFunction error_message_ = showErrorMessage;
     bool port_open_ = false;
     bool closing_ = false;
+    bool quitting_ = false; ///< the port's thread was told to end
 };
 
 } // namespace bittern
