@@ -7,8 +7,10 @@ namespace bittern {
 
 int next_tab_column(const TabSettings &tabs, int column) {
     if (tabs.fixed) {
+        // The first stop after the column. ((w + c) / w) × w + 1 would skip the stop at
+        // c + 1 when c is a multiple of w (column 8 would jump to 17, past 9).
         const int w = std::max(1, tabs.width);
-        return ((w + column) / w) * w + 1;
+        return ((std::max(column, 1) - 1) / w + 1) * w + 1;
     }
     for (int stop : tabs.stops)
         if (stop > column) return stop;

@@ -217,6 +217,7 @@ void MainWindow::update_search_menu() {
 void MainWindow::rebuild_recent_menu() {
     for (QAction *a : recent_actions_) {
         file_menu_->removeAction(a);
+        a->setObjectName(QString()); // may be the action being triggered: deleted later
         a->deleteLater();
     }
     recent_actions_.clear();

@@ -14,8 +14,6 @@ QString untitled_or(const QString &name) { return name.isEmpty() ? QStringLitera
 
 QString marks_key(const QString &path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// Above this size the text opens without syntax colours, which would cost seconds.
-constexpr qint64 highlight_limit = 8 * 1024 * 1024;
 // The editor's text limit.
 constexpr qint64 text_limit = 268435456;
 
@@ -134,15 +132,10 @@ bool MainWindow::load(const QString &path, bool read_only_box) {
         return become_untitled();
     }
     const FileText text = decode_file(bytes);
-    const bool highlight = settings_.highlighting && bytes.size() <= highlight_limit;
-    editor_->set_highlighting(false); // colours are added after the text, in one pass
     editor_->load(text);
-    editor_->set_highlighting(highlight);
     editor_->setReadOnly(read_only_box || !info.isWritable());
     set_searching(true);
     update_title();
-    if (bytes.size() > highlight_limit && settings_.highlighting)
-        show_status(QStringLiteral(" %1 (large file: no syntax colours)").arg(path_));
     auto marks = file_marks_.constFind(marks_key(path_));
     if (marks != file_marks_.constEnd()) editor_->set_marks(*marks);
     return true;

@@ -44,6 +44,8 @@ SourceEditor::SourceEditor(QWidget *parent) : QPlainTextEdit(parent), gutter_(ne
     update_gutter_width();
 }
 
+SourceEditor::~SourceEditor() = default;
+
 void SourceEditor::load(const FileText &file) {
     loading_ = true;
     default_end_ = file.dominant;
@@ -97,30 +99,36 @@ void SourceEditor::type_text(const QString &text) {
 
 void SourceEditor::tab_forward() {
     QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) {
-        cursor.removeSelectedText();
-        setTextCursor(cursor);
-    }
-    const int column = visual_column(cursor.block().text(), cursor.positionInBlock(), editor_tab_size);
+    if (cursor.hasSelection()) cursor.removeSelectedText();
+    const QString line = cursor.block().text();
+    const int column = visual_column(line, cursor.positionInBlock(), editor_tab_size);
     const int target = next_tab_column(tabs_, column);
-    if (target > column) type_text(QString(target - column, QLatin1Char(' ')));
+    if (target <= column) return;
+    // The blanks go in as one edit, as typed characters would: over the next characters
+    // of the line in overwrite mode.
+    const int blanks = target - column;
+    if (overwriteMode()) {
+        const int rest = int(line.size()) - cursor.positionInBlock();
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, std::min(blanks, rest));
+    }
+    cursor.insertText(QString(blanks, QLatin1Char(' ')));
+    setTextCursor(cursor);
 }
 
 void SourceEditor::tab_back() {
     QTextCursor cursor = textCursor();
-    if (cursor.hasSelection()) {
-        cursor.clearSelection();
-        setTextCursor(cursor);
-    }
-    auto column = [this] {
-        const QTextCursor c = textCursor();
-        return visual_column(c.block().text(), c.positionInBlock(), editor_tab_size);
-    };
-    const int target = previous_tab_column(tabs_, column());
-    while (column() > target && textCursor().positionInBlock() > 0) {
-        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QPlainTextEdit::keyPressEvent(&back);
-    }
+    cursor.clearSelection();
+    const QString line = cursor.block().text();
+    const int position = cursor.positionInBlock();
+    const int target = previous_tab_column(tabs_, visual_column(line, position, editor_tab_size));
+    // As many characters as Backspace would take until the caret stands on the stop (or
+    // before it, when a tab character jumps over it), removed in one edit.
+    int keep = position;
+    while (keep > 0 && visual_column(line, keep, editor_tab_size) > target) --keep;
+    if (keep == position) return;
+    cursor.setPosition(cursor.block().position() + keep, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent *event) {
@@ -189,14 +197,46 @@ void SourceEditor::set_line_numbers(bool on) {
     gutter_->update();
 }
 
+// A block's user state tells whether its colours are current: coloured_state after
+// colouring, anything else (-1 for a new or changed line) when it needs colouring.
+constexpr int coloured_state = 1;
+
 void SourceEditor::set_highlighting(bool on) {
     if (on == (highlighter_ != nullptr)) return;
     if (on) {
-        highlighter_ = new Z80Highlighter(document());
-    } else {
-        delete highlighter_; // its destructor takes its colours off the text
-        highlighter_ = nullptr;
+        highlighter_ = std::make_unique<Z80Highlighter>();
+        viewport()->update();
+        return;
     }
+    highlighter_.reset();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() != coloured_state) continue;
+        block.setUserState(-1);
+        block.layout()->clearFormats();
+        document()->markContentsDirty(block.position(), block.length());
+    }
+}
+
+void SourceEditor::colour_visible_lines() {
+    if (!highlighter_) return;
+    const int height = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    // The lines in view and a page beyond, so that scrolling finds them ready.
+    while (block.isValid() && top <= 2 * height) {
+        if (block.userState() != coloured_state) {
+            block.setUserState(coloured_state);
+            block.layout()->setFormats(highlighter_->ranges(block.text()));
+            document()->markContentsDirty(block.position(), block.length());
+        }
+        top += blockBoundingRect(block).height();
+        block = block.next();
+    }
+}
+
+void SourceEditor::paintEvent(QPaintEvent *event) {
+    colour_visible_lines();
+    QPlainTextEdit::paintEvent(event);
 }
 
 void SourceEditor::paint_gutter(QPaintEvent *event) {
@@ -295,6 +335,7 @@ void SourceEditor::on_contents_change(int position, int removed, int added) {
     const QTextBlock last = document()->findBlock(position + added);
     bool changed = false;
     while (block.isValid()) {
+        block.setUserState(-1); // colour it again
         if (LineData *data = line_data(block); data && data->marked) {
             data->marked = false;
             data->mark_text.clear();

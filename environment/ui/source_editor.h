@@ -8,6 +8,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlockUserData>
+#include <memory>
 #include <vector>
 
 namespace bittern {
@@ -37,6 +38,7 @@ class SourceEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit SourceEditor(QWidget *parent = nullptr);
+    ~SourceEditor() override;
 
     void set_tab_settings(const TabSettings &tabs) { tabs_ = tabs; }
     const TabSettings &tab_settings() const { return tabs_; }
@@ -60,6 +62,8 @@ public:
 
     void set_highlighting(bool on);
     bool highlighting() const { return highlighter_ != nullptr; }
+    /// Colours the lines in view that are not coloured yet (done before each paint).
+    void colour_visible_lines();
     void set_line_numbers(bool on);
     bool line_numbers() const { return line_numbers_; }
 
@@ -79,6 +83,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void tab_forward();
@@ -90,7 +95,7 @@ private:
     TabSettings tabs_;
     LineEnd default_end_ = LineEnd::LF;
     LineGutter *gutter_;
-    Z80Highlighter *highlighter_ = nullptr;
+    std::unique_ptr<Z80Highlighter> highlighter_;
     bool line_numbers_ = true;
     bool loading_ = false;
 };
