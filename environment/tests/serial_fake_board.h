@@ -99,12 +99,12 @@ public:
     /// Whatever arrives within `quiet_ms`.
     std::string read_available(int quiet_ms = 100) { return read(1 << 20, quiet_ms); }
 
-    /// The board sends bytes.
-    bool write(const std::string &bytes) {
+    /// The board sends bytes; false when the line did not take them all within `timeout_ms`.
+    bool write(const std::string &bytes, int timeout_ms = 2000) {
         size_t done = 0;
         QElapsedTimer clock;
         clock.start();
-        while (done < bytes.size() && clock.elapsed() < 2000) {
+        while (done < bytes.size() && clock.elapsed() < timeout_ms) {
             ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
             if (n > 0)
                 done += static_cast<size_t>(n);

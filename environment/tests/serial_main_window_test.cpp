@@ -152,6 +152,36 @@ private slots:
         QVERIFY(main.action(IdExternal)->isEnabled());
         QVERIFY(recorded.messages.isEmpty());
     }
+
+    void closingTheProgramEndsTheRunAndReleasesThePort() {
+        if (!FakeBoard::socat_available())
+            QSKIP("socat is not installed");
+        FakeBoard board;
+        QString why;
+        QVERIFY2(board.start(&why), qPrintable(why));
+        Settings settings;
+        settings.commport = board.port() + "=9600,8,0,0,0";
+        RecordedPrompts recorded;
+        auto main = std::make_unique<MainWindow>(settings, recorded.prompts());
+        main->action(IdExternal)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(main->serial_session().portOpen(), 3000);
+        QPointer<TerminalWindow> window = main->serial_session().window();
+        // More output than the window may hold unread: the port's thread waits for room
+        // while the program closes.
+        QVERIFY(!board.write(std::string(1 << 20, 'x'), 300));
+        main.reset();
+        QVERIFY(!window);
+
+        SerialSession again;
+        again.setErrorMessage([&](QWidget *, const QString &text) { recorded.messages << text; });
+        QVERIFY(again.start([&] {
+            SerialSettings s;
+            s.port = board.port().toStdString();
+            return s;
+        }()));
+        QTRY_VERIFY_WITH_TIMEOUT(again.portOpen(), 3000);
+        QVERIFY(recorded.messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(SerialMainWindowTest)
