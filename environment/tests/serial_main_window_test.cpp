@@ -82,7 +82,8 @@ private slots:
         });
         main.action(IdSerialSettings)->trigger();
         QCOMPARE(main.settings().commport, QString("COM99=4800,8,0,0,0"));
-        // QCOMPARE(main.settings().serial_delay, QString("0,30"));
+        QSettings user(QSettings::NativeFormat, QSettings::UserScope, "Bittern", "1.0");
+        QCOMPARE(user.value("SerialDelay").toString(), QString("0,30"));
 
         // Untitled document: the terminal opens on COM99 at 4800 Baud; no machine has a
         // /dev/ttyS98, so the port does not open and the run ends.

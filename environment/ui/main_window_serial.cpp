@@ -5,25 +5,35 @@
 #include "serial_port_dialog.h"
 #include "serial_session.h"
 #include "serial_settings.h"
+#include "settings.h"
+
+#include <QSettings>
 
 namespace bittern {
 namespace {
 
-/// The serial settings as the main window's settings hold them ("Commport", "SerialDelay").
-template <typename S>
-SerialSettings stored_serial_settings(const S &settings) {
+const QString serial_delay_name = QStringLiteral("SerialDelay");
+
+/// The per-user store, where the pauses of file transfers are kept beside the other options.
+QSettings user_store() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Bittern"), QStringLiteral("1.0"));
+}
+
+/// The serial settings: "Commport" as the main window's settings hold it, and the pauses.
+SerialSettings stored_serial_settings(const Settings &settings) {
     SerialSettings serial;
-    if constexpr (requires { settings.serial_delay; })
-        parse_serial_delay(settings.serial_delay.toStdString(), serial);
+    QSettings user = user_store();
+    parse_serial_delay(read_value(user, serial_delay_name).toStdString(), serial);
     parse_commport(settings.commport.toStdString(), serial);
     return serial;
 }
 
-template <typename S>
-void store_serial_settings(S &settings, const SerialSettings &serial) {
+/// "Commport" goes with the other settings at exit and Options > Save; the pauses, which
+/// only this dialog changes, are stored at once.
+void store_serial_settings(Settings &settings, const SerialSettings &serial) {
     settings.commport = QString::fromStdString(format_commport(serial));
-    if constexpr (requires { settings.serial_delay; })
-        settings.serial_delay = QString::fromStdString(format_serial_delay(serial));
+    QSettings user = user_store();
+    write_value(user, serial_delay_name, QString::fromStdString(format_serial_delay(serial)));
 }
 
 } // namespace
