@@ -162,7 +162,10 @@ private:
     void update_edit_menu();
     void update_search_menu();
     void rebuild_recent_menu();
-    void set_searching(bool on) { search_enabled_ = on; }
+    void set_searching(bool on) {
+        search_enabled_ = on;
+        update_search_menu();
+    }
     bool load(const QString &path, bool read_only_box = false);
     bool write(const QString &path);
     void file_error(const QString &format);
