@@ -4,6 +4,8 @@
 #include "serial_link.h"
 
 #include <QElapsedTimer>
+
+#include <atomic>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtTest>
@@ -29,10 +31,11 @@ public:
         connect(link, &SerialLink::writeError, this, [this](const QString &m) { messages << m; }, q);
         connect(link, &SerialLink::portLost, this, [this](const QString &m) { messages << m; }, q);
         connect(link, &SerialLink::received, this, [this](const QByteArray &b) { received += b; }, q);
-        connect(link, &SerialLink::breakChanged, this, [this](bool on) {
-            breaks << on;
-            break_times << clock.elapsed();
-        }, q);
+        connect(link, &SerialLink::breakChanged, this, [this](bool on) { breaks << on; }, q);
+        // Timed where the break happens, not where the test hears of it.
+        connect(link, &SerialLink::breakChanged, link, [this](bool on) {
+            (on ? break_on_ms : break_off_ms).store(clock.elapsed());
+        }, Qt::DirectConnection);
         connect(link, &SerialLink::transferProgress, this, [this](int p) { progress << p; }, q);
         connect(link, &SerialLink::transferFinished, this, [this](int s) { finished << s; }, q);
         connect(link, &SerialLink::closed, this, [this] { closed = true; }, q);
@@ -73,7 +76,7 @@ public:
     QStringList messages;
     QByteArray received;
     QList<bool> breaks;
-    QList<qint64> break_times;
+    std::atomic<qint64> break_on_ms{-1}, break_off_ms{-1};
     QList<int> progress, finished;
 };
 
@@ -236,14 +239,13 @@ private slots:
 
         // CTL-BREAK discards the queued output: the same character then goes at once,
         // after the one-second break, although the board still reads nothing.
-        link.clock.restart();
         link.call([](SerialLink *l) {
             l->send_break();
             l->write_char('k');
         });
         QTRY_COMPARE_WITH_TIMEOUT(link.breaks, (QList<bool>{true, false}), 3000);
-        QVERIFY2(link.break_times[1] - link.break_times[0] >= 980,
-                 qPrintable(QString("the break lasts one second, not %1 ms").arg(link.break_times[1] - link.break_times[0])));
+        const qint64 held = link.break_off_ms - link.break_on_ms;
+        QVERIFY2(held >= 995, qPrintable(QString("the break lasts one second, not %1 ms").arg(held)));
         QTest::qWait(1200);
         QCOMPARE(link.messages.size(), 2);
     }
