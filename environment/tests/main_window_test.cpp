@@ -2,13 +2,18 @@
 // to line, printing, settings, marks.
 #include "main_window_test.h"
 
+#include "about_dialog.h"
 #include "actions.h"
+#include "help_window.h"
 #include "goto_line_dialog.h"
 #include "find_replace_dialog.h"
 #include "tab_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,6 +254,11 @@ void MainWindowTest::unreadable_and_read_only_files() {
     const QString rw = file("rw.asm", "NOP\n");
     open(rw);
     QVERIFY(!window_->editor()->isReadOnly());
+    // A folder named like a source cannot be read as one.
+    QVERIFY(QDir(dir_->path()).mkdir("folder.asm"));
+    open(dir_->filePath("folder.asm"));
+    QCOMPARE(script_.last_text(), QString("Error reading file folder.asm"));
+    QVERIFY(window_->document_path().isEmpty());
     if (geteuid() == 0) QSKIP("permissions do not bind root");
     QFile::setPermissions(ro, QFile::ReadOwner);
     open(ro);
@@ -561,6 +571,45 @@ void MainWindowTest::large_file() {
     QTest::keyClick(window_->editor(), Qt::Key_Backspace);
     QVERIFY(window_->save());
     QVERIFY(read_all(path) == big);
+}
+
+void MainWindowTest::help_about_and_the_open_dialog() {
+    window_->action(IdHelp)->trigger();
+    auto *help = window_->findChild<HelpWindow *>("help");
+    QVERIFY2(help, qPrintable(script_.last_text()));
+    QVERIFY(help->isVisible());
+    QVERIFY(help->browser()->source().path().endsWith("/bittern/index.html"));
+    QVERIFY(help->browser()->toPlainText().contains("Tab settings"));
+    window_->show_help_context(800);
+    QVERIFY(help->browser()->source().path().endsWith("/bittern/context_800.html"));
+
+    AboutDialog about;
+    QCOMPARE(about.objectName(), QString("AboutDlg"));
+    QStringList texts;
+    QLabel *product = nullptr;
+    for (QLabel *label : about.findChildren<QLabel *>()) {
+        texts << label->text();
+        if (label->text() == "Bittern") product = label;
+    }
+    QVERIFY(texts.contains("Integrated Development Environment"));
+    QVERIFY(texts.contains("version 1.00"));
+    QVERIFY(product && product->font().bold() && product->font().italic() && product->font().pixelSize() == 18);
+
+    // The real Open dialog: its filters and the read-only box.
+    const QString path = file("o.asm", "NOP\n");
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        filters = dialog->nameFilters();
+        dialog->findChild<QCheckBox *>("read_only")->setChecked(true);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const FileChoice choice = Prompts::interactive().file(window_.get(), {"Open file", dir_->path(), false});
+    QCOMPARE(filters, (QStringList{"Assembly programs (*.asm)", "Listfiles (*.lst)", "All files (*.*)"}));
+    QCOMPARE(choice.path, path);
+    QVERIFY(choice.read_only);
 }
 
 void MainWindowTest::picture_of_the_window() {

@@ -32,6 +32,7 @@ private slots:
     void marks_are_kept_per_file();
     void tab_dialog_refuses_bad_values();
     void large_file();
+    void help_about_and_the_open_dialog();
     void picture_of_the_window();
 
 private:
