@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
 
 namespace bittern {
@@ -132,7 +133,10 @@ bool MainWindow::load(const QString &path, bool read_only_box) {
         return become_untitled();
     }
     const FileText text = decode_file(bytes);
+    // Large files take seconds to take in: the wait cursor says so.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     editor_->load(text);
+    QGuiApplication::restoreOverrideCursor();
     editor_->setReadOnly(read_only_box || !info.isWritable());
     set_searching(true);
     update_title();
