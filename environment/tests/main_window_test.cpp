@@ -455,6 +455,20 @@ void MainWindowTest::printing_to_pdf() {
     QCOMPARE(window_->last_printed_pages[0], (QStringList{"line 11", "line 12", "line 13"}));
     QCOMPARE(pdf_pages(read_all(pdf)), 2);
 
+    // Cancel in the "Printing" box ends the job with the message.
+    QTimer::singleShot(0, window_.get(), [this] {
+        if (auto *box = window_->findChild<QDialog *>("PRINTDLG"))
+            box->findChild<QPushButton *>("cancel")->click();
+    });
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(!window_->print_to(printer));
+    }
+    QCOMPARE(script_.last_text(), QString("Error or abort while printing p.asm"));
+    script_.shown.clear();
+
     // An empty selection is an invalid one.
     c.clearSelection();
     window_->editor()->setTextCursor(c);
