@@ -37,7 +37,8 @@ class StateIntegrationTest : public QObject {
         });
         window->show();
         window->activateWindow();
-        QTest::qWaitForWindowActive(window.get(), 1000);
+        // Focus is a convenience here: the offscreen platform may not activate windows.
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get(), 1000);
     }
     void load(const char *name, const char *source) {
         const std::string path = tallow_test::assemble(dir, name, source);
