@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QFontMetrics>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -149,10 +150,15 @@ void MainWindow::create_status_bar() {
         status_parts_[i]->setObjectName(QStringLiteral("status_%1").arg(i));
         status_parts_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
-    // The parts' widths are fixed shares of the window: a status bar's small font keeps
-    // " Interrupt: Disabled" inside its 3/20.
+    // The parts' widths are fixed shares of the window: a status bar's small font, made
+    // smaller still where the platform's font is wide, keeps " Interrupt: Disabled" inside
+    // its 3/20 of the starting width (the status row loses a little to margins and grip).
     QFont small = statusBar()->font();
     small.setPointSizeF(std::min<qreal>(small.pointSizeF(), 8.0));
+    const int room = width() * 3 / 20 - 2 * status_parts_[1]->frameWidth() - 12;
+    while (small.pointSizeF() > 6.0 &&
+           QFontMetrics(small).horizontalAdvance(interrupt_text(false)) > room)
+        small.setPointSizeF(small.pointSizeF() - 0.5);
     for (QLabel *label : status_parts_) label->setFont(small);
     status_row_ = new StatusRow(status_parts_, statusBar());
     for (QLabel *label : status_parts_) label->setParent(status_row_);
