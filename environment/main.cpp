@@ -1,4 +1,5 @@
 // bittern: the development environment's program.
+#include "app_paths.h"
 #include "main_window.h"
 #include "recent_files.h"
 #include "settings.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
+
+#include <cstring>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -18,6 +21,11 @@ int main(int argc, char **argv) {
     QSettings user(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Bittern"), QStringLiteral("1.0"));
     user.setFallbacksEnabled(false);
     bittern::Settings settings = bittern::read_settings(machine, user);
+    if (argc == 2 && std::strcmp(argv[1], "--check-install") == 0) {
+        // The window is built, so Qt really starts, but never shown; settings stay untouched.
+        bittern::MainWindow window(settings);
+        return platform::check_installation("bittern", {"libmarlin.so", "libkestrel.so"});
+    }
     // A file named on the command line is opened in place of the one last edited.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) {
