@@ -470,7 +470,7 @@ private slots:
         QFile commands(QFileInfo(browser->source().toLocalFile()).dir().filePath("commands.html"));
         QVERIFY(commands.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(commands.readAll());
-        for (const ActionSpec &spec : action_table())
+        for (const ActionRow &spec : action_table())
             if (*spec.text) QVERIFY2(html.contains(QString("name=\"%1\"").arg(spec.id)), spec.text);
     }
 

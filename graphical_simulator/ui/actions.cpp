@@ -17,7 +17,7 @@ namespace tallow {
 
 namespace {
 
-constexpr ActionSpec actions[] = {
+constexpr ActionRow actions[] = {
     {cmd_open, "&Open ...", "Ctrl + O", "Open file", true, false},
     {cmd_exit, "E&xit", "Alt + F4", nullptr, true, false},
     {cmd_single_step, "&Single-step", "F5", "Single-step", false, false},
@@ -51,7 +51,7 @@ constexpr int peripherals_menu[] = {cmd_switches, cmd_leds, cmd_slider, cmd_bar,
 constexpr int view_menu[] = {cmd_io_window, cmd_stack, 0, cmd_list_file, 0, cmd_properties};
 constexpr int help_menu[] = {cmd_help, 0, cmd_about};
 
-constexpr MenuSpec menus[] = {
+constexpr MenuRow menus[] = {
     {"&File", file_menu}, {"E&xecute", execute_menu}, {"&Peripherals", peripherals_menu},
     {"&View", view_menu}, {"&Help", help_menu},
 };
@@ -144,8 +144,8 @@ QAction *find(const QList<QAction *> &list, int id) {
 
 } // namespace
 
-std::span<const ActionSpec> action_table() { return actions; }
-std::span<const MenuSpec> menu_table() { return menus; }
+std::span<const ActionRow> action_table() { return actions; }
+std::span<const MenuRow> menu_table() { return menus; }
 std::span<const int> toolbar_table() { return toolbar; }
 std::span<const Accelerator> accelerator_table() { return accelerators; }
 
@@ -159,7 +159,7 @@ int command_for_key(QKeyCombination key) {
 
 QList<QAction *> create_actions(QObject *owner) {
     QList<QAction *> list;
-    for (const ActionSpec &spec : actions) {
+    for (const ActionRow &spec : actions) {
         QString text = QString::fromUtf8(spec.text);
         if (spec.key_text) text += QLatin1Char('\t') + QString::fromUtf8(spec.key_text);
         auto *action = new QAction(text, owner);
@@ -187,7 +187,7 @@ QList<QAction *> create_actions(QObject *owner) {
 }
 
 void build_menus(QMenuBar *menu_bar, const QList<QAction *> &list) {
-    for (const MenuSpec &spec : menus) {
+    for (const MenuRow &spec : menus) {
         QMenu *menu = menu_bar->addMenu(QString::fromUtf8(spec.title));
         menu->setObjectName(QString::fromUtf8(spec.title).remove(QLatin1Char('&')) + "_menu");
         for (int id : spec.ids) {

@@ -30,7 +30,7 @@ enum Command : int {
 };
 
 /// One row of the command table.
-struct ActionSpec {
+struct ActionRow {
     int id;
     const char *text;       ///< menu text; empty for commands reached only by key or button
     const char *key_text;   ///< shown right-aligned in the menu
@@ -40,14 +40,14 @@ struct ActionSpec {
 };
 
 /// The commands in menu order.
-std::span<const ActionSpec> action_table();
+std::span<const ActionRow> action_table();
 
 /// Menu layout: each menu's title and its ids, 0 standing for a separator.
-struct MenuSpec {
+struct MenuRow {
     const char *title;
     std::span<const int> ids;
 };
-std::span<const MenuSpec> menu_table();
+std::span<const MenuRow> menu_table();
 
 /// Toolbar layout left to right, 0 standing for a separator.
 std::span<const int> toolbar_table();
