@@ -1,6 +1,8 @@
 // Drawing, scrolling and keyboard input of the I/O window.
 #include "io_window.h"
 
+#include "ansi_text.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -75,7 +77,7 @@ void IoWindow::paintEvent(QPaintEvent *) {
     for (int row = first; row <= screen.cursor_row(); ++row) {
         const std::string_view text = screen.row(row);
         p.drawText(x, (row - first) * line_height_ + ascent,
-                   QString::fromLatin1(text.data(), qsizetype(text.size())));
+                   ansi_text(text));
     }
     if (hasFocus()) {
         const int row = screen.cursor_row() - first;

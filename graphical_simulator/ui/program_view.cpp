@@ -1,6 +1,8 @@
 // Painting, following PC, scrolling and the mouse of the program view.
 #include "program_view.h"
 
+#include "ansi_text.h"
+
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
@@ -134,7 +136,7 @@ void ProgramView::paintEvent(QPaintEvent *) {
             background = breakpoint_background;
             text = breakpoint_text;
         }
-        const QString shown = QString::fromLatin1(listing.display_line(line, full));
+        const QString shown = ansi_text(listing.display_line(line, full));
         const int y = r * line_height_;
         const int x = 2 - left_ * char_width_;
         p.fillRect(0, y, char_width_, line_height_, background);
