@@ -1,6 +1,7 @@
 // The memory edit dialog.
 #include "memedit_dialog.h"
 
+#include "dialog_buttons.h"
 #include "fixed_font.h"
 #include "hex_edit.h"
 #include "memory_window.h"
@@ -45,14 +46,7 @@ MemoryEditDialog::MemoryEditDialog(RunControl &control, uint16_t address, Memory
     grid->addWidget(new QLabel("Data", group), 1, 0);
     grid->addWidget(data_, 1, 1);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("id_1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("id_2");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
+    QDialogButtonBox *buttons = stack_with_ok_cancel(this, group);
 
     connect(spin_, &SpinControl::stepped, this, &MemoryEditDialog::step);
     connect(address_, &HexEdit::left, this, &MemoryEditDialog::address_left);

@@ -1,6 +1,7 @@
 // The Properties dialog.
 #include "properties_dialog.h"
 
+#include "dialog_buttons.h"
 #include "fixed_font.h"
 
 #include <QDialogButtonBox>
@@ -39,14 +40,7 @@ PropertiesDialog::PropertiesDialog(const QString &path, uint16_t begin, uint16_t
         edit->setFixedWidth(4 * char_width(font) + 12);
         form->addRow(r.label, edit);
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("id_1");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("id_2");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addWidget(buttons);
+    stack_with_ok_cancel(this, group);
 }
 
 } // namespace tallow
