@@ -6,7 +6,8 @@
 
 #include <QString>
 #include <array>
-#include <string>
+#include <optional>
+#include <string_view>
 
 namespace bittern {
 namespace {
@@ -43,6 +44,18 @@ bool in_list(QStringView word, const auto &list) {
     for (const char *name : list)
         if (word == QLatin1String(name)) return true;
     return false;
+}
+
+// The keyword of an opcode field, looked up without copying the line: every keyword is
+// short and plain ASCII, so a longer field or one with a wider character is none.
+std::optional<marlin::Keyword> opcode_keyword(QStringView field) {
+    std::array<char, 10> bytes{};
+    if (field.size() > qsizetype(bytes.size())) return std::nullopt;
+    for (qsizetype k = 0; k < field.size(); ++k) {
+        if (field[k].unicode() >= 0x80) return std::nullopt;
+        bytes[size_t(k)] = char(field[k].unicode());
+    }
+    return marlin::find_keyword(std::string_view(bytes.data(), size_t(field.size())));
 }
 
 bool is_ident_char(QChar c) {
@@ -87,9 +100,7 @@ std::vector<SyntaxSpan> scan_z80_line(QStringView line) {
         read_word(false);
         opcode_end = i;
     }
-    const QString opcode = line.mid(opcode_start, opcode_end - opcode_start).toString();
-    std::optional<marlin::Keyword> keyword;
-    if (opcode.size() <= 10) keyword = marlin::find_keyword(opcode.toLatin1().toStdString());
+    const std::optional<marlin::Keyword> keyword = opcode_keyword(line.mid(opcode_start, opcode_end - opcode_start));
     if (keyword && *keyword != marlin::Keyword::None)
         spans.push_back({opcode_start, opcode_end - opcode_start,
                          is_directive(*keyword) ? SyntaxKind::Directive : SyntaxKind::Mnemonic});
@@ -134,8 +145,9 @@ std::vector<SyntaxSpan> scan_z80_line(QStringView line) {
             if (i < n && line[i] == QLatin1Char('\'') && line.mid(start, i - start) == QLatin1String("AF"))
                 ++i; // AF'
             const QStringView word = line.mid(start, i - start);
+            const QChar upper = word.size() == 1 ? word[0].toUpper() : QChar();
             const bool reg = in_list(word, registers) ||
-                             (word.size() == 1 && in_list(word.toString().toUpper(), registers)) ||
+                             (word.size() == 1 && in_list(QStringView(&upper, 1), registers)) ||
                              (operand == 0 && keyword && takes_condition(*keyword) && in_list(word, conditions));
             if (reg) spans.push_back({start, i - start, SyntaxKind::Register});
             continue;
