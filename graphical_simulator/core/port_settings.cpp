@@ -1,15 +1,7 @@
 // Text forms of the stored port addresses.
 #include "port_settings.h"
 
-#include <cstdio>
-
 namespace tallow {
-
-std::string format_port(uint32_t address) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", address);
-    return text;
-}
 
 std::optional<uint32_t> parse_port(std::string_view text) {
     size_t i = 0;

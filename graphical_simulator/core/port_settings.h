@@ -11,17 +11,15 @@
 
 namespace tallow {
 
-/// One stored port address: its value name and its default.
+/// One stored port address: its value name (its default is in default_port_addresses).
 struct PortSetting {
     const char *name;
-    uint32_t default_address;
 };
 
 /// The eight port addresses in their stored order, that of Peripheral.
-inline constexpr PortSetting port_settings[8] = {
-    {"Switches", 0x2},       {"LEDs", 0x3},           {"Slider", 0x4},
-    {"Bar display", 0x5},    {"7 segment display", 0xA}, {"Drawpad", 0xE021},
-    {"Sound device", 0xE031}, {"System timer", 0xE040},
+inline constexpr PortSetting port_settings[peripheral_count] = {
+    {"Switches"},     {"LEDs"},         {"Slider"},       {"Bar display"},
+    {"7 segment display"}, {"Drawpad"}, {"Sound device"}, {"System timer"},
 };
 
 /// Value name of the device library path.
@@ -37,7 +35,7 @@ struct Settings {
 };
 
 /// "%08X".
-std::string format_port(uint32_t address);
+inline std::string format_port(uint32_t address) { return format_port_address(address); }
 /// Reads leading hexadecimal digits (blanks before them allowed); nothing readable, or a
 /// value past 32 bits, gives no value so the caller keeps its default.
 std::optional<uint32_t> parse_port(std::string_view text);
