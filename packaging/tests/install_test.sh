@@ -22,6 +22,16 @@ expect_text() { # file, fixed text
   grep -q -F -e "$2" "$1" || { cat "$1" >&2; fail "no \"$2\" in $1"; }
 }
 
+# What every tree holds, relative to its prefix, and what each windowed program adds.
+core_files="bin/marlin bin/kestrel lib/z80suite/libmarlin.so lib/z80suite/libkestrel.so
+            share/man/man1/marlin.1.gz share/man/man1/kestrel.1.gz
+            share/doc/z80suite/copyright share/doc/z80suite/changelog.gz
+            share/z80suite/examples/hello.asm"
+program_files() {
+  echo "bin/$1 share/man/man1/$1.1.gz share/applications/$1.desktop
+        share/icons/hicolor/scalable/apps/$1.svg"
+}
+
 # DESTDIR install under /opt/z80suite, then the tree moves elsewhere: nothing may still
 # point at the prefix it was installed for.
 install_moved_tree() {
@@ -49,16 +59,11 @@ assemble_and_run() {
 
 check_tree() {
   install_moved_tree
-  for f in bin/marlin bin/kestrel lib/z80suite/libmarlin.so lib/z80suite/libkestrel.so \
-           share/man/man1/marlin.1.gz share/man/man1/kestrel.1.gz \
-           share/doc/z80suite/copyright share/doc/z80suite/changelog.gz \
-           share/z80suite/examples/hello.asm; do
+  for f in $core_files; do
     expect_file "$prefix/$f"
   done
   for program in $windowed; do
-    for f in bin/$program share/man/man1/$program.1.gz share/applications/$program.desktop \
-             share/icons/hicolor/48x48/apps/$program.png \
-             share/icons/hicolor/scalable/apps/$program.svg; do
+    for f in $(program_files "$program") share/icons/hicolor/48x48/apps/$program.png; do
       expect_file "$prefix/$f"
     done
     ls "$prefix/share/z80suite/help/$program/"*.html >/dev/null 2>&1 || fail "no help pages for $program"
@@ -185,18 +190,12 @@ check_package() {
   [ -z "$windowed" ] || expect_text "$work/control" "libqt6widgets6"
 
   dpkg-deb -c "$deb" >"$work/files"
-  for f in usr/bin/marlin usr/bin/kestrel usr/lib/z80suite/libmarlin.so \
-           usr/lib/z80suite/libkestrel.so usr/share/man/man1/marlin.1.gz \
-           usr/share/man/man1/kestrel.1.gz usr/share/doc/z80suite/copyright \
-           usr/share/doc/z80suite/changelog.gz usr/share/z80suite/examples/hello.asm; do
-    expect_text "$work/files" "./$f"
+  for f in $core_files; do
+    expect_text "$work/files" "./usr/$f"
   done
   for program in $windowed; do
-    for f in usr/bin/$program usr/share/man/man1/$program.1.gz \
-             usr/share/applications/$program.desktop \
-             usr/share/icons/hicolor/scalable/apps/$program.svg \
-             usr/share/z80suite/help/$program/; do
-      expect_text "$work/files" "./$f"
+    for f in $(program_files "$program") share/z80suite/help/$program/; do
+      expect_text "$work/files" "./usr/$f"
     done
   done
   [ -z "$windowed" ] || expect_text "$work/files" "./usr/share/mime/packages/z80suite.xml"
