@@ -208,16 +208,16 @@ bool Assembly::read_line() {
 }
 
 void Assembly::note_expansion_origin() {
+    // Only the innermost level has read a line; each outer step was written when its own
+    // level read the line that is still expanding.
     line_origin_.depth = depth_;
-    for (int i = 0; i < depth_; ++i) {
-        const Level &level = levels_[size_t(i)];
-        const std::vector<Place> &places = level.macro->places;
-        ExpansionStep &step = line_origin_.steps[size_t(i)];
-        step.macro = level.macro;
-        step.definition = level.line_index >= 0 && size_t(level.line_index) < places.size()
-                              ? places[size_t(level.line_index)]
-                              : Place{};
-    }
+    const Level &level = levels_[size_t(depth_ - 1)];
+    const std::vector<Place> &places = level.macro->places;
+    ExpansionStep &step = line_origin_.steps[size_t(depth_ - 1)];
+    step.macro = level.macro;
+    step.definition = level.line_index >= 0 && size_t(level.line_index) < places.size()
+                          ? places[size_t(level.line_index)]
+                          : Place{};
 }
 
 int Assembly::register_file(const std::string &name) {
