@@ -3,26 +3,10 @@
 
 namespace tallow {
 
-namespace {
-constexpr uint8_t console_port = 1;
-constexpr uint32_t seg7_ports = 4;
-} // namespace
-
 std::optional<uint32_t> device_offset(uint32_t base, uint32_t count, uint16_t address) {
     const uint32_t seen = base <= 0xFF ? (address & 0xFFu) : address;
     if (seen < base || seen - base >= count) return std::nullopt;
     return seen - base;
-}
-
-bool DevicePorts::builtin_input(uint8_t port) const {
-    return port == console_port || config_[Peripheral::switches] == port ||
-           config_[Peripheral::slider] == port;
-}
-
-bool DevicePorts::builtin_output(uint8_t port) const {
-    const uint32_t seg7 = config_[Peripheral::seg7];
-    return port == console_port || config_[Peripheral::leds] == port ||
-           config_[Peripheral::bar] == port || (port >= seg7 && port - seg7 < seg7_ports);
 }
 
 std::optional<uint32_t> DevicePorts::device_address(uint16_t address) const {
@@ -33,7 +17,7 @@ std::optional<uint32_t> DevicePorts::device_address(uint16_t address) const {
 }
 
 uint8_t DevicePorts::port_in(uint16_t address) {
-    if (builtin_input(static_cast<uint8_t>(address))) return builtin_.port_in(address);
+    if (builtin_input(config_, static_cast<uint8_t>(address))) return builtin_.port_in(address);
     if (draw_pad_) {
         if (auto offset = device_offset(config_[Peripheral::draw_pad], DrawPad::port_count, address))
             return draw_pad_->read(static_cast<int>(*offset));
@@ -52,7 +36,7 @@ uint8_t DevicePorts::port_in(uint16_t address) {
 void DevicePorts::port_out(uint16_t address, uint8_t value) {
     const auto port = static_cast<uint8_t>(address);
     builtin_.port_out(address, value);  // the console, or the latch and the displays
-    if (builtin_output(port)) return;
+    if (builtin_output(config_, port)) return;
     if (draw_pad_) {
         if (auto offset = device_offset(config_[Peripheral::draw_pad], DrawPad::port_count, address))
             return draw_pad_->write(static_cast<int>(*offset), value);

@@ -40,8 +40,6 @@ public:
     void port_out(uint16_t address, uint8_t value) override;
 
 private:
-    bool builtin_input(uint8_t port) const;
-    bool builtin_output(uint8_t port) const;
     /// The address the custom device answers for `address`, if it is active and in range.
     std::optional<uint32_t> device_address(uint16_t address) const;
 

@@ -24,6 +24,31 @@ struct PeripheralConfig {
     uint32_t &operator[](Peripheral p) { return address[static_cast<int>(p)]; }
 };
 
+/// Port of the console (the I/O window), fixed.
+inline constexpr uint8_t console_port = 1;
+/// Ports of the seven-segment display, from its configured address on.
+inline constexpr uint32_t seg7_port_count = 4;
+
+/// Whether input from `port` is answered by the console or a built-in peripheral
+/// (switches, slider).
+inline bool builtin_input(const PeripheralConfig &config, uint8_t port) {
+    return port == console_port || config[Peripheral::switches] == port ||
+           config[Peripheral::slider] == port;
+}
+
+/// Whether `port` is one of the seven-segment display's ports.
+inline bool seg7_port(const PeripheralConfig &config, uint8_t port) {
+    const uint32_t seg7 = config[Peripheral::seg7];
+    return port >= seg7 && port - seg7 < seg7_port_count;
+}
+
+/// Whether output to `port` goes to the console or a built-in display (LEDs, bar,
+/// seven-segment display).
+inline bool builtin_output(const PeripheralConfig &config, uint8_t port) {
+    return port == console_port || config[Peripheral::leds] == port ||
+           config[Peripheral::bar] == port || seg7_port(config, port);
+}
+
 /// "%08X".
 std::string format_port_address(uint32_t value);
 
