@@ -314,8 +314,9 @@ void RunControl::run_loop() {
             pc = s.pc;
             if (ended || mode_ != RunMode::running) break;
         }
-        // Every 16th instruction looks at the input, but the clock only every 256th: at
-        // hundreds of millions of instructions a second that is still every microsecond.
+        // Every 256th instruction reads the clock, and the input is looked at once the pump
+        // interval has passed: at hundreds of millions of instructions a second the clock
+        // is still read every microsecond.
         if (n % 256 == 0) [[unlikely]] {
             if (n % 4096 == 0) {
                 cycles_ = cycles;
