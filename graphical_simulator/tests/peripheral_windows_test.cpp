@@ -26,6 +26,22 @@ const QColor dark(Qt::darkGray);
 
 QColor pixel(QWidget *window, QPoint at) { return window->grab().toImage().pixelColor(at); }
 
+// Names the cells ("id_...") of a window that received a paint event.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget *window) {
+        for (QWidget *cell : window->findChildren<QWidget *>())
+            if (cell->objectName().startsWith("id_")) cell->installEventFilter(this);
+    }
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) painted << watched->objectName();
+        return false;
+    }
+};
+
 } // namespace
 
 class PeripheralWindowsTest : public QObject {
@@ -203,6 +219,40 @@ private slots:
         const int grey = h * (255 - value) / 255;
         for (int y = 0; y < h; ++y)
             QCOMPARE(image.pixelColor(image.width() / 2, y), y < grey ? dark : red);
+    }
+
+    void an_out_repaints_only_the_changed_elements_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("painted");
+        const int leds = int(Peripheral::leds), seg7 = int(Peripheral::seg7);
+        QTest::newRow("LED bit 1 lit") << leds << 3 << 0x01 << 0x03 << QStringList{"id_101"};
+        QTest::newRow("LED bits 0 and 7 swap") << leds << 3 << 0x01 << 0x80 << QStringList{"id_100", "id_107"};
+        QTest::newRow("LEDs same byte") << leds << 3 << 0x81 << 0x81 << QStringList{};
+        QTest::newRow("digit 1 point lit") << seg7 << 0x0B << 0x06 << 0x86 << QStringList{"id_207"};
+        QTest::newRow("digit 3 same byte") << seg7 << 0x0D << 0x3F << 0x3F << QStringList{};
+    }
+    void an_out_repaints_only_the_changed_elements() {
+        QFETCH(int, which);
+        QFETCH(int, port);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(QStringList, painted);
+        const auto peripheral = Peripheral(which);
+        peripherals->toggle(peripheral);
+        QWidget *window = peripheral == Peripheral::leds ? static_cast<QWidget *>(peripherals->leds())
+                                                         : peripherals->seg7();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        PaintLog log(window);
+        peripherals->router().port_out(static_cast<uint16_t>(port), static_cast<uint8_t>(before));
+        QCoreApplication::processEvents();
+        log.painted.clear();
+        peripherals->router().port_out(static_cast<uint16_t>(port), static_cast<uint8_t>(after));
+        QCoreApplication::processEvents();
+        log.painted.sort();
+        QCOMPARE(log.painted, painted);
     }
 
     void a_visible_window_keeps_its_port_until_shown_again() {

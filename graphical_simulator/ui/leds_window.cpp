@@ -20,6 +20,7 @@ LedsWindow::LedsWindow(PortRouter &router, QWidget *owner)
             p.drawEllipse(QPointF(r.width() / 2.0, r.height() / 2.0), 10, 10);
         });
         cell->setObjectName(QString("id_%1").arg(100 + bit));
+        cells_[bit] = cell;
     }
     add_bit_labels(this, 12, 32);
 }
@@ -27,9 +28,10 @@ LedsWindow::LedsWindow(PortRouter &router, QWidget *owner)
 void LedsWindow::refresh() {
     const uint8_t value = latch_byte();
     if (value == cached_) return;
+    const int changed = cached_ < 0 ? 0xFF : cached_ ^ value;
     cached_ = value;
     for (int bit = 0; bit < 8; ++bit)
-        if (auto *cell = findChild<QWidget *>(QString("id_%1").arg(100 + bit))) cell->update();
+        if (changed >> bit & 1) cells_[bit]->update();
 }
 
 } // namespace tallow

@@ -3,13 +3,15 @@
 
 #include "peripheral_window.h"
 
+#include <array>
+
 namespace tallow {
 
 class LedsWindow : public PeripheralWindow {
     Q_OBJECT
 public:
     LedsWindow(PortRouter &router, QWidget *owner);
-    /// Repaints the eight cells when the latch byte differs from the one shown.
+    /// Repaints the LEDs whose bits differ from the ones shown.
     void refresh() override;
     /// The byte the LEDs show.
     uint8_t shown() const { return static_cast<uint8_t>(cached_); }
@@ -19,6 +21,7 @@ protected:
 
 private:
     int cached_ = 0;
+    std::array<QWidget *, 8> cells_{}; // by bit
 };
 
 } // namespace tallow

@@ -32,6 +32,7 @@ Seg7Window::Seg7Window(PortRouter &router, QWidget *owner)
                 }
             });
             cell->setObjectName(QString("id_%1").arg(100 * (k + 1) + s));
+            cells_[k][s] = cell;
         }
     }
 }
@@ -40,9 +41,10 @@ void Seg7Window::refresh() {
     for (int k = 0; k < 4; ++k) {
         const uint8_t value = latch_byte(k);
         if (value == cached_[k]) continue;
+        const int changed = cached_[k] < 0 ? 0xFF : cached_[k] ^ value;
         cached_[k] = value;
         for (int s = 0; s < 8; ++s)
-            if (auto *cell = findChild<QWidget *>(QString("id_%1").arg(100 * (k + 1) + s))) cell->update();
+            if (changed >> s & 1) cells_[k][s]->update();
     }
 }
 

@@ -11,7 +11,7 @@ class Seg7Window : public PeripheralWindow {
     Q_OBJECT
 public:
     Seg7Window(PortRouter &router, QWidget *owner);
-    /// Repaints each digit whose byte differs from the one shown.
+    /// Repaints the segments whose bits differ from the ones shown.
     void refresh() override;
     uint8_t shown(int digit) const { return static_cast<uint8_t>(cached_[digit]); }
 
@@ -21,6 +21,7 @@ protected:
 
 private:
     std::array<int, 4> cached_{};
+    std::array<std::array<QWidget *, 8>, 4> cells_{}; // by digit, then segment bit
 };
 
 } // namespace tallow
