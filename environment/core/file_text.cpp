@@ -1,30 +1,31 @@
 // Decoding and encoding file bytes for the editor.
 #include "file_text.h"
 
-#include <array>
+#include "charsets.h"
 
 namespace bittern {
 namespace {
 
-// Windows-1252 for 80-9F; 0 where it defines no character (the byte then maps to itself).
-constexpr std::array<char16_t, 32> cp1252_high = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+// The shared Windows-1252 table draws the five bytes it leaves undefined as a blank; the
+// editor keeps them as themselves instead, so that every file reads back byte for byte.
+char16_t windows1252_or_self(uint8_t byte) {
+    const char16_t u = platform::windows1252_char(byte);
+    return u == u' ' && byte != ' ' ? char16_t(byte) : u;
+}
 
 } // namespace
 
 QChar byte_to_char(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0 && cp1252_high[byte - 0x80] != 0)
-        return QChar(cp1252_high[byte - 0x80]);
-    return QChar(byte);
+    // Outside 80-9F Windows-1252 is Latin-1: no call per byte when a large file loads.
+    if (byte < 0x80 || byte >= 0xA0) return QChar(byte);
+    return QChar(windows1252_or_self(byte));
 }
 
 int char_to_byte(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x100) return u;
-    for (int i = 0; i < 32; ++i)
-        if (cp1252_high[i] == u) return 0x80 + i;
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (windows1252_or_self(uint8_t(b)) == u) return b;
     return -1;
 }
 
