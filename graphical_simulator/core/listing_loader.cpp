@@ -1,6 +1,8 @@
 // The listing parse: banner, fixed columns, line and address tables.
 #include "listing_loader.h"
 
+#include "hex_digit.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -33,20 +35,13 @@ bool read_line(const std::string &text, size_t &pos, std::string_view &line) {
     return false;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 /// Value of the hexadecimal field at [from, from + width), or -1 unless every character
 /// is there and is a hexadecimal digit.
 int field(std::string_view line, size_t from, size_t width) {
     if (line.size() < from + width) return -1;
     int value = 0;
     for (size_t i = from; i < from + width; ++i) {
-        const int digit = hex_value(line[i]);
+        const int digit = hex_digit(line[i]);
         if (digit < 0) return -1;
         value = value * 16 + digit;
     }

@@ -1,6 +1,8 @@
 // Text forms of the port addresses.
 #include "peripheral_config.h"
 
+#include "hex_digit.h"
+
 #include <cstdio>
 
 namespace tallow {
@@ -15,15 +17,8 @@ uint32_t parse_hex_prefix(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     uint32_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else break;
+    for (int digit; i < text.size() && (digit = hex_digit(text[i])) >= 0; ++i)
         value = value << 4 | static_cast<uint32_t>(digit);
-    }
     return value;
 }
 

@@ -1,6 +1,8 @@
 // Text forms of the stored port addresses.
 #include "port_settings.h"
 
+#include "hex_digit.h"
+
 namespace tallow {
 
 std::optional<uint32_t> parse_port(std::string_view text) {
@@ -8,14 +10,8 @@ std::optional<uint32_t> parse_port(std::string_view text) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     uint64_t value = 0;
     size_t digits = 0;
-    for (; i < text.size(); ++i, ++digits) {
-        const char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
-        value = value * 16 + d;
+    for (int d; i < text.size() && (d = hex_digit(text[i])) >= 0; ++i, ++digits) {
+        value = value * 16 + static_cast<unsigned>(d);
         if (value > 0xFFFFFFFFu) return std::nullopt;
     }
     if (digits == 0) return std::nullopt;

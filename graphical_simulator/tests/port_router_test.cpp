@@ -1,5 +1,6 @@
 // Port routing: the latch, port 1, the peripherals' addresses and the first match.
 #include "port_router.h"
+#include "port_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,20 @@ TEST(PeripheralConfigTest, AddressTextsReadLeadingHexDigits) {
     for (const Case &c : cases) EXPECT_EQ(parse_hex_prefix(c.text), c.value) << c.text;
     EXPECT_EQ(format_port_address(0xE040), "0000E040");
     EXPECT_EQ(format_port_address(0x2), "00000002");
+}
+
+// A stored address that cannot be read, or does not fit 32 bits, leaves the default in place.
+TEST(PeripheralConfigTest, StoredAddressesReadOnlyWhenTheyFit) {
+    struct Case {
+        const char *text;
+        std::optional<uint32_t> value;
+    };
+    const Case cases[] = {
+        {"0000E040", 0xE040}, {" \t2", 0x2},      {"a0z", 0xA0},         {"FFFFFFFF", 0xFFFFFFFF},
+        {"000000000E021", 0xE021}, {"100000000", std::nullopt}, {"", std::nullopt},
+        {"  ", std::nullopt}, {"xyz", std::nullopt}, {"-5", std::nullopt},
+    };
+    for (const Case &c : cases) EXPECT_EQ(parse_port(c.text), c.value) << c.text;
 }
 
 } // namespace
