@@ -1,6 +1,7 @@
 // Source line scanning for syntax colours.
 #include "z80_syntax.h"
 
+#include "encoder.h"
 #include "file_text.h"
 #include "keyword.h"
 
@@ -16,18 +17,6 @@ namespace {
 bool is_blank(QChar c) {
     const int b = char_to_byte(c);
     return b < 0 || b <= 32 || b >= 0x80;
-}
-
-bool is_directive(marlin::Keyword k) {
-    using K = marlin::Keyword;
-    switch (k) {
-    case K::COND: case K::DEFB: case K::DEFL: case K::DEFM: case K::DEFS: case K::DEFW:
-    case K::END: case K::ENDC: case K::ENDM: case K::EQU: case K::INCL: case K::LIST:
-    case K::MACRO: case K::MEXP: case K::ORG: case K::PAGE:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool takes_condition(marlin::Keyword k) {
@@ -103,7 +92,7 @@ std::vector<SyntaxSpan> scan_z80_line(QStringView line) {
     const std::optional<marlin::Keyword> keyword = opcode_keyword(line.mid(opcode_start, opcode_end - opcode_start));
     if (keyword && *keyword != marlin::Keyword::None)
         spans.push_back({opcode_start, opcode_end - opcode_start,
-                         is_directive(*keyword) ? SyntaxKind::Directive : SyntaxKind::Mnemonic});
+                         marlin::is_instruction(*keyword) ? SyntaxKind::Mnemonic : SyntaxKind::Directive});
 
     int operand = 0;
     while (i < n) {

@@ -26,6 +26,9 @@ TEST(Z80Syntax, Lines) {
               (V{"label:START:", "mnemonic:LD", "register:HL", "comment:; go"}));
     EXPECT_EQ(spans("        ORG     0100H"), (V{"directive:ORG", "number:0100H"}));
     EXPECT_EQ(spans("LOOP    DJNZ    LOOP"), (V{"label:LOOP", "mnemonic:DJNZ"}));
+    // MACRO and ENDM are no instructions: they colour as directives.
+    EXPECT_EQ(spans("PRINT   MACRO"), (V{"label:PRINT", "directive:MACRO"}));
+    EXPECT_EQ(spans("        ENDM"), (V{"directive:ENDM"}));
     EXPECT_EQ(spans("TEXT:   DEFM    'it''s; here' ;c"),
               (V{"label:TEXT:", "directive:DEFM", "string:'it''s; here'", "comment:;c"}));
     EXPECT_EQ(spans("; only a comment"), (V{"comment:; only a comment"}));
