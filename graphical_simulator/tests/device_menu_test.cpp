@@ -2,8 +2,7 @@
 // closing device libraries, the address fields, and the failures the user sees.
 #include "config_dialog.h"
 #include "device_library.h"
-#include "peripherals.h"
-#include "run_control.h"
+#include "peripherals_fixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -33,14 +32,9 @@ struct KeepMapped {
 };
 } // namespace
 
-class DeviceMenuTest : public QObject {
+class DeviceMenuTest : public QObject, PeripheralsFixture {
     Q_OBJECT
 
-    std::unique_ptr<IoConsole> console;
-    std::unique_ptr<RunControl> control;
-    std::unique_ptr<QWidget> main;
-    PeripheralConfig config;
-    Peripherals *peripherals = nullptr;
     QAction *custom = nullptr;
     QStringList errors;
 
@@ -61,11 +55,7 @@ class DeviceMenuTest : public QObject {
 
 private slots:
     void init() {
-        console = std::make_unique<IoConsole>();
-        control = std::make_unique<RunControl>(*console);
-        main = std::make_unique<QWidget>();
-        config = PeripheralConfig();
-        peripherals = new Peripherals(*control, *console, config, main.get());
+        make_peripherals();
         custom = new QAction(main.get());
         peripherals->bind_action(409, custom);
         errors.clear();
@@ -73,9 +63,7 @@ private slots:
     }
     void cleanup() {
         peripherals->close_device_at_exit();
-        main.reset();
-        control.reset();
-        console.reset();
+        drop_peripherals();
     }
 
     void example_library_activates_resets_and_closes() {

@@ -2,8 +2,7 @@
 // routing into the windows, and what they draw.
 #include "bar_window.h"
 #include "leds_window.h"
-#include "peripherals.h"
-#include "run_control.h"
+#include "peripherals_fixture.h"
 #include "seg7_window.h"
 #include "slider_window.h"
 #include "switches_window.h"
@@ -44,23 +43,14 @@ protected:
 
 } // namespace
 
-class PeripheralWindowsTest : public QObject {
+class PeripheralWindowsTest : public QObject, PeripheralsFixture {
     Q_OBJECT
 
-    std::unique_ptr<IoConsole> console;
-    std::unique_ptr<RunControl> control;
-    std::unique_ptr<QWidget> main;
-    PeripheralConfig config;
-    Peripherals *peripherals = nullptr;
     std::map<int, QAction *> actions;
 
 private slots:
     void init() {
-        console = std::make_unique<IoConsole>();
-        control = std::make_unique<RunControl>(*console);
-        main = std::make_unique<QWidget>();
-        config = PeripheralConfig();
-        peripherals = new Peripherals(*control, *console, config, main.get());
+        make_peripherals();
         control->set_port_bus(&peripherals->router());
         for (int id : {401, 402, 403, 404, 405, 409}) {
             actions[id] = new QAction(main.get());
@@ -69,9 +59,7 @@ private slots:
     }
     void cleanup() {
         control->set_port_bus(nullptr);
-        main.reset();
-        control.reset();
-        console.reset();
+        drop_peripherals();
     }
 
     void windows_have_their_titles_places_and_client_sizes_data() {
