@@ -161,6 +161,7 @@ private:
     void run_command(int id);
     void update_edit_menu();
     void update_search_menu();
+    void open_search_dialog(bool replacing);
     void rebuild_recent_menu();
     void set_searching(bool on) {
         search_enabled_ = on;

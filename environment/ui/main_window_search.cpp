@@ -18,18 +18,13 @@ QString document_text(const SourceEditor *editor) { return editor->document()->t
 
 } // namespace
 
-void MainWindow::find() {
-    if (path_.isEmpty()) return;
-    auto *dialog = new FindReplaceDialog(this, false);
-    set_modeless_dialog(dialog);
-    set_searching(false);
-    connect(dialog, &QObject::destroyed, this, [this] { set_searching(true); });
-    dialog->show();
-}
+void MainWindow::find() { open_search_dialog(false); }
 
-void MainWindow::replace() {
+void MainWindow::replace() { open_search_dialog(true); }
+
+void MainWindow::open_search_dialog(bool replacing) {
     if (path_.isEmpty()) return;
-    auto *dialog = new FindReplaceDialog(this, true);
+    auto *dialog = new FindReplaceDialog(this, replacing);
     set_modeless_dialog(dialog);
     set_searching(false);
     connect(dialog, &QObject::destroyed, this, [this] { set_searching(true); });
