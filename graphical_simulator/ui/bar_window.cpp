@@ -14,7 +14,7 @@ BarWindow::BarWindow(PortRouter &router, QWidget *owner)
     frame->setGeometry(40, 20, 20, 160);
     // The owner-drawn part is the cell's client area inside its sunken edge.
     cell_ = new PaintedCell(frame, frame->contentsRect(), [this](QPainter &p, const QRect &r) {
-        const int v = std::max(cached_, 0);
+        const int v = shown();
         const int grey = r.height() * (255 - v) / 255;
         p.fillRect(QRect(0, 0, r.width(), grey), Qt::darkGray);
         p.fillRect(QRect(0, grey, r.width(), r.height() - grey), QColor(255, 0, 0));
@@ -22,11 +22,6 @@ BarWindow::BarWindow(PortRouter &router, QWidget *owner)
     cell_->setObjectName("bar_cell");
 }
 
-void BarWindow::refresh() {
-    const uint8_t value = latch_byte();
-    if (value == cached_) return;
-    cached_ = value;
-    cell_->update();
-}
+void BarWindow::repaint_bits(int, int) { cell_->update(); }
 
 } // namespace tallow

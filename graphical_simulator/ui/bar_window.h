@@ -9,14 +9,11 @@ class BarWindow : public PeripheralWindow {
     Q_OBJECT
 public:
     BarWindow(PortRouter &router, QWidget *owner);
-    void refresh() override;
-    uint8_t shown() const { return static_cast<uint8_t>(cached_); }
 
 protected:
-    void forget_cache() override { cached_ = -1; }
+    void repaint_bits(int k, int changed) override;
 
 private:
-    int cached_ = 0;
     QWidget *cell_;
 };
 

@@ -16,7 +16,7 @@ LedsWindow::LedsWindow(PortRouter &router, QWidget *owner)
             p.fillRect(r, Qt::black);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
-            p.setBrush(lit_colour(cached_ >= 0 && (cached_ >> bit & 1) != 0));
+            p.setBrush(lit_colour((shown() >> bit & 1) != 0));
             p.drawEllipse(QPointF(r.width() / 2.0, r.height() / 2.0), 10, 10);
         });
         cell->setObjectName(QString("id_%1").arg(100 + bit));
@@ -25,11 +25,7 @@ LedsWindow::LedsWindow(PortRouter &router, QWidget *owner)
     add_bit_labels(this, 12, 32);
 }
 
-void LedsWindow::refresh() {
-    const uint8_t value = latch_byte();
-    if (value == cached_) return;
-    const int changed = cached_ < 0 ? 0xFF : cached_ ^ value;
-    cached_ = value;
+void LedsWindow::repaint_bits(int, int changed) {
     for (int bit = 0; bit < 8; ++bit)
         if (changed >> bit & 1) cells_[bit]->update();
 }

@@ -11,16 +11,11 @@ class LedsWindow : public PeripheralWindow {
     Q_OBJECT
 public:
     LedsWindow(PortRouter &router, QWidget *owner);
-    /// Repaints the LEDs whose bits differ from the ones shown.
-    void refresh() override;
-    /// The byte the LEDs show.
-    uint8_t shown() const { return static_cast<uint8_t>(cached_); }
 
 protected:
-    void forget_cache() override { cached_ = -1; }
+    void repaint_bits(int k, int changed) override;
 
 private:
-    int cached_ = 0;
     std::array<QWidget *, 8> cells_{}; // by bit
 };
 

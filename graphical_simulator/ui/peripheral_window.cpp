@@ -61,10 +61,20 @@ void PeripheralWindow::set_latch_byte(uint8_t value, int k) {
 void PeripheralWindow::show_at(uint32_t port) {
     port_ = port;
     for (int k = 0; k < port_count(); ++k) set_latch_byte(0, k);
-    forget_cache();
+    shown_.fill(-1);
     showNormal();
     refresh();
     update();
+}
+
+void PeripheralWindow::refresh() {
+    for (int k = 0; k < port_count(); ++k) {
+        const uint8_t value = latch_byte(k);
+        if (value == shown_[k]) continue;
+        const int changed = shown_[k] < 0 ? 0xFF : shown_[k] ^ value;
+        shown_[k] = value;
+        repaint_bits(k, changed);
+    }
 }
 
 void PeripheralWindow::closeEvent(QCloseEvent *event) {

@@ -6,6 +6,7 @@
 #include "port_router.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 namespace tallow {
@@ -40,8 +41,10 @@ public:
     void show_at(uint32_t port);
     /// The port given when the window was last shown.
     uint32_t port() const { return port_; }
-    /// Nothing to re-read by default (the switches and the slider only write).
-    void refresh() override {}
+    /// Repaints what shows a latch byte that differs from the byte shown.
+    void refresh() override;
+    /// The byte shown from port + k.
+    uint8_t shown(int k = 0) const { return static_cast<uint8_t>(shown_[k]); }
 
 signals:
     /// The close box hid the window.
@@ -53,8 +56,9 @@ protected:
     /// The latch byte of port + k; 0 for a port above FF, which the processor cannot reach.
     uint8_t latch_byte(int k = 0) const;
     void set_latch_byte(uint8_t value, int k = 0);
-    /// Drops the cached display so that the next refresh repaints all.
-    virtual void forget_cache() {}
+    /// Repaints the parts showing byte k whose bits are set in `changed`; nothing by
+    /// default (the switches and the slider only write).
+    virtual void repaint_bits(int /*k*/, int /*changed*/) {}
     void closeEvent(QCloseEvent *event) override;
 
     PortRouter &router_;
@@ -62,6 +66,7 @@ protected:
 private:
     uint32_t port_ = 0;
     uint8_t unreachable_ = 0;
+    std::array<int, 4> shown_{}; // by k; -1 until the next refresh repaints all
 };
 
 } // namespace tallow

@@ -20,7 +20,7 @@ Seg7Window::Seg7Window(PortRouter &router, QWidget *owner)
         for (int s = 0; s < 8; ++s) {
             auto *cell = new PaintedCell(this, segments[s].translated(72 * k, 0),
                                          [this, k, s](QPainter &p, const QRect &r) {
-                const QColor colour = lit_colour(cached_[k] >= 0 && (cached_[k] >> s & 1));
+                const QColor colour = lit_colour((shown(k) >> s & 1) != 0);
                 if (s == 7) {
                     p.fillRect(r, Qt::black);
                     p.setRenderHint(QPainter::Antialiasing);
@@ -37,15 +37,9 @@ Seg7Window::Seg7Window(PortRouter &router, QWidget *owner)
     }
 }
 
-void Seg7Window::refresh() {
-    for (int k = 0; k < 4; ++k) {
-        const uint8_t value = latch_byte(k);
-        if (value == cached_[k]) continue;
-        const int changed = cached_[k] < 0 ? 0xFF : cached_[k] ^ value;
-        cached_[k] = value;
-        for (int s = 0; s < 8; ++s)
-            if (changed >> s & 1) cells_[k][s]->update();
-    }
+void Seg7Window::repaint_bits(int digit, int changed) {
+    for (int s = 0; s < 8; ++s)
+        if (changed >> s & 1) cells_[digit][s]->update();
 }
 
 } // namespace tallow

@@ -11,16 +11,12 @@ class Seg7Window : public PeripheralWindow {
     Q_OBJECT
 public:
     Seg7Window(PortRouter &router, QWidget *owner);
-    /// Repaints the segments whose bits differ from the ones shown.
-    void refresh() override;
-    uint8_t shown(int digit) const { return static_cast<uint8_t>(cached_[digit]); }
 
 protected:
     int port_count() const override { return 4; }
-    void forget_cache() override { cached_.fill(-1); }
+    void repaint_bits(int digit, int changed) override;
 
 private:
-    std::array<int, 4> cached_{};
     std::array<std::array<QWidget *, 8>, 4> cells_{}; // by digit, then segment bit
 };
 
